@@ -1,0 +1,128 @@
+#include "engine/questionbank.h"
+
+#include "platform/intbox.h"
+#include "platform/paths.h"
+#include "platform/textlist.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+int CountFiles()
+{
+    const QString folder = resolvePath(QStringLiteral("Questions"));
+    if (!QFileInfo(folder).isDir())
+        return 0;
+    int n = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        ++n;
+    }
+    return n;
+}
+
+QString questionPath(int n)
+{
+    return QStringLiteral("Questions\\%1.lrn").arg(n);
+}
+
+QuestionFile QuestionFile::fromList(const TextList &list)
+{
+    QuestionFile q;
+    q.stem = list.at(0);
+    for (int i = 0; i < 3; ++i)
+        q.statements[size_t(i)] = list.at(1 + i);
+    for (int i = 0; i < 4; ++i)
+        q.options[size_t(i)] = list.at(4 + i);
+    q.answerKey = list.at(8);
+    q.category = list.at(9);
+    q.picture = list.at(10);
+    return q;
+}
+
+QuestionFile QuestionFile::load(const QString &path)
+{
+    TextList list;
+    list.loadFromFile(path);
+    return fromList(list);
+}
+
+std::array<int, 4> answerFlags(const QString &key)
+{
+    static const char *const keys[4] = {"a1", "b1", "c1", "d1"};
+    std::array<int, 4> flags{0, 0, 0, 0};
+    for (size_t i = 0; i < 4; ++i) {
+        if (key == QLatin1String(keys[i]))
+            flags[i] = 1;
+    }
+    return flags;
+}
+
+const std::array<CategoryInfo, 3> &categories()
+{
+    static const std::array<CategoryInfo, 3> table{{
+        {"1", "Road Rules", "Question type: Road Rules", 1, 0},
+        {"2", "Vehicle Controls", "Question type: Vehicle Controls", 2, 1},
+        {"3", "Road Signs", "Question type: Road Signs", 3, 2},
+    }};
+    return table;
+}
+
+int categoryIndex(const QString &code)
+{
+    const auto &cats = categories();
+    for (size_t i = 0; i < cats.size(); ++i) {
+        if (code == QLatin1String(cats[i].code))
+            return int(i);
+    }
+    return -1;
+}
+
+PictureKind pictureKind(const QString &code)
+{
+    if (code == QLatin1String("0"))
+        return PictureKind::None;
+    if (code == QLatin1String("lv"))
+        return PictureKind::LightDiagram;
+    if (code == QLatin1String("m"))
+        return PictureKind::MotorcycleDiagram;
+    return PictureKind::File;
+}
+
+QString picturePath(const QString &code)
+{
+    return QStringLiteral("images\\") + code + QStringLiteral(".png");
+}
+
+const std::array<CourseRange, 3> &courseRanges()
+{
+    static const std::array<CourseRange, 3> table{{
+        {103, 119, {QStringLiteral("lv"), QStringLiteral("hv")},
+         "Skipped 17 Motor Cycle Questions"},
+        {127, 138, {QStringLiteral("m")}, "Skipped 12 Motor Vehicle Questions"},
+        {150, 157, {QStringLiteral("m")}, "Skipped 8 Motor Vehicle Questions"},
+    }};
+    return table;
+}
+
+const CourseRange *rangeSkippedAt(int n, const QString &course)
+{
+    for (const CourseRange &r : courseRanges()) {
+        if (r.first == n && r.skippedFor.contains(course))
+            return &r;
+    }
+    return nullptr;
+}
+
+QString maxCountPath()
+{
+    return QStringLiteral("doc\\maxcount.lrn");
+}
+
+std::array<int, 3> readCategoryCounts(const TextList &list)
+{
+    std::array<int, 3> counts{0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        counts[size_t(i)] = qMax(0, toIntOrZero(list.at(i)));
+    return counts;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+class TextList;
+
+// The number of question files in the Questions folder: every entry that is not a folder,
+// hidden and system files included. 0 when the folder is missing or empty.
+int CountFiles();
+
+// "Questions\<n>.lrn" for question number n.
+QString questionPath(int n);
+
+// The eleven fields of one question file, exactly as stored.
+struct QuestionFile
+{
+    QString stem;
+    std::array<QString, 3> statements;
+    std::array<QString, 4> options;
+    QString answerKey;
+    QString category;
+    QString picture;
+
+    // Takes lines 0 to 10 of a loaded list; throws FileError naming the file at the first missing
+    // line.
+    static QuestionFile fromList(const TextList &list);
+    // Loads and reads a question file; throws FileError naming the file.
+    static QuestionFile load(const QString &path);
+};
+
+// The answer flags a, b, c, d of an answer key: exactly one is 1 for "a1", "b1", "c1", "d1";
+// every other key (case and blanks included) leaves all four at 0.
+std::array<int, 4> answerFlags(const QString &key);
+
+// One question category and everything that belongs to it.
+struct CategoryInfo
+{
+    const char *code;       // line 9 of a question file
+    const char *name;       // "Road Rules"
+    const char *heading;    // shown on the question page
+    int recordLine;         // line of the learner record holding the score (1-based)
+    int countLine;          // line of doc\maxcount.lrn
+};
+
+// The three categories, in the order Road Rules, Vehicle Controls, Road Signs.
+const std::array<CategoryInfo, 3> &categories();
+// The index (0..2) of a category code, or -1 for any other text.
+int categoryIndex(const QString &code);
+
+// How the picture code of line 10 is shown.
+enum class PictureKind { None, LightDiagram, MotorcycleDiagram, File };
+PictureKind pictureKind(const QString &code);
+// "images\<code>.png" for a picture file code.
+QString picturePath(const QString &code);
+
+// A range of question numbers that belongs to one kind of vehicle and is jumped over for others.
+struct CourseRange
+{
+    int first;
+    int last;
+    QStringList skippedFor; // course codes that jump over it
+    const char *notice;
+};
+const std::array<CourseRange, 3> &courseRanges();
+// The range that starts at question n and is jumped over for the course, or nullptr.
+const CourseRange *rangeSkippedAt(int n, const QString &course);
+
+// The category count file doc\maxcount.lrn: three counts, a line that is not a whole number
+// reads 0, and a negative count is taken as 0 since no gauge can hold it.
+QString maxCountPath();
+std::array<int, 3> readCategoryCounts(const TextList &list);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Finds a file or folder of the working folder by a path written with '\' or '/', matching each
+// name without regard to case. Existing names come back in their stored spelling; names that do
+// not exist yet keep the spelling given, so new files take the program's spelling.
+QString resolvePath(const QString &path);
+
+// True when the resolved path names an existing file (not a folder).
+bool fileExists(const QString &path);
+// True when the resolved path names an existing folder.
+bool folderExists(const QString &path);
+// Deletes a file when it exists; returns false when it exists and could not be deleted.
+bool deleteFile(const QString &path);
+
+// The path as a learner reads it in a message (with the platform's separators).
+QString nativePath(const QString &path);

@@ -1,0 +1,196 @@
+#include "platform/widgets.h"
+
+#include "platform/errors.h"
+#include "platform/paths.h"
+
+#include <QEnterEvent>
+#include <QImageReader>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+PictureBox::PictureBox(QWidget *parent, const QString &name, Fit fit) : QWidget(parent), mFit(fit)
+{
+    setObjectName(name);
+}
+
+void PictureBox::loadFromFile(const QString &path)
+{
+    const QString resolved = resolvePath(path);
+    QImageReader reader(resolved);
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw FileError(QStringLiteral("Cannot load picture \"%1\". %2")
+                            .arg(nativePath(path), reader.errorString()));
+    setPicture(QPixmap::fromImage(image), path);
+}
+
+void PictureBox::setPicture(const QPixmap &pixmap, const QString &source)
+{
+    mPixmap = pixmap;
+    mSource = source;
+    if (mFit == Fit::AutoSize && !mPixmap.isNull())
+        resize(mPixmap.deviceIndependentSize().toSize());
+    update();
+}
+
+void PictureBox::setFit(Fit fit)
+{
+    mFit = fit;
+    setPicture(mPixmap, mSource);
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    if (mPixmap.isNull())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    switch (mFit) {
+    case Fit::Stretch:
+        p.drawPixmap(rect(), mPixmap);
+        break;
+    case Fit::Center: {
+        QSize s = mPixmap.deviceIndependentSize().toSize();
+        if (s.width() > width() || s.height() > height())
+            s.scale(size(), Qt::KeepAspectRatio);
+        p.drawPixmap(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s),
+                     mPixmap);
+        break;
+    }
+    case Fit::AutoSize:
+    case Fit::TopLeft:
+        p.drawPixmap(0, 0, mPixmap);
+        break;
+    }
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clicked();
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent *)
+{
+    emit doubleClicked();
+}
+
+void PictureBox::enterEvent(QEnterEvent *)
+{
+    emit mouseEnter();
+}
+
+void PictureBox::leaveEvent(QEvent *)
+{
+    emit mouseLeave();
+}
+
+FlatButton::FlatButton(QWidget *parent, const QString &name, const QString &caption,
+                       const QRect &geometry)
+    : QAbstractButton(parent)
+{
+    setObjectName(name);
+    setText(caption);
+    setGeometry(geometry);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setFont(winFont(QStringLiteral("Arial"), 13, true));
+}
+
+void FlatButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QColor fill = mHover ? mAccent.lighter(125) : mAccent;
+    if (isDown())
+        fill = mAccent.darker(120);
+    if (!isEnabled())
+        fill = QColor(160, 160, 160);
+    p.setPen(QPen(fill.darker(140), 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(r, 5, 5);
+    p.setPen(Qt::white);
+    p.setFont(font());
+    p.drawText(rect(), Qt::AlignCenter, text());
+}
+
+void FlatButton::enterEvent(QEnterEvent *)
+{
+    mHover = true;
+    update();
+}
+
+void FlatButton::leaveEvent(QEvent *)
+{
+    mHover = false;
+    update();
+}
+
+PagePanel::PagePanel(QWidget *parent, const QString &name, const QString &title,
+                     const QColor &accent)
+    : QWidget(parent), mTitle(title), mAccent(accent)
+{
+    setObjectName(name);
+}
+
+void PagePanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!mBackground.isNull()) {
+        p.drawPixmap(rect(), mBackground);
+        return;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(236, 242, 252));
+    g.setColorAt(1, QColor(255, 255, 255));
+    p.fillRect(rect(), g);
+    // Title band along the top and a thin rule along the bottom.
+    QLinearGradient band(0, 0, width(), 0);
+    band.setColorAt(0, mAccent);
+    band.setColorAt(1, mAccent.lighter(160));
+    p.fillRect(QRect(0, 0, width(), 8), band);
+    p.fillRect(QRect(0, height() - 6, width(), 6), band);
+    if (!mTitle.isEmpty()) {
+        p.setPen(mAccent.darker(110));
+        p.setFont(winFont(QStringLiteral("Arial"), 15, true));
+        p.drawText(QRect(12, 12, width() - 24, 22), Qt::AlignRight | Qt::AlignVCenter,
+                   mTitle.toUpper());
+    }
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text,
+                  const QRect &geometry)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    return l;
+}
+
+QColor winColor(unsigned value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+QFont winFont(const QString &family, int pixelHeight, bool bold)
+{
+    QString f = family;
+    if (family == QLatin1String("Arial"))
+        f = QStringLiteral("Liberation Sans");
+    else if (family == QLatin1String("Arial Narrow"))
+        f = QStringLiteral("Liberation Sans Narrow");
+    else if (family == QLatin1String("Tahoma"))
+        f = QStringLiteral("DejaVu Sans");
+    else if (family == QLatin1String("Arial Rounded MT Bold")) {
+        f = QStringLiteral("DejaVu Sans");
+        bold = true;
+    }
+    QFont font(f);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
