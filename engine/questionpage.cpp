@@ -5,3 +5,11 @@
 void TForm2::buildQuestionPage()
 {
 }
+
+void TForm2::TextFader11Click()
+{
+}
+
+void TForm2::TextFader12Click()
+{
+}

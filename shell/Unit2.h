@@ -105,8 +105,33 @@ public:
     TextFader *TextFader1 = nullptr;
     TextFader *TextFader26 = nullptr;
     TextFader *TextFader3 = nullptr;
+    // Course page pictures: base, hover and selected picture of each course.
+    PictureBox *Image31 = nullptr, *Image32 = nullptr, *Image33 = nullptr;
+    PictureBox *Image34 = nullptr, *Image35 = nullptr, *Image36 = nullptr;
+    PictureBox *Image37 = nullptr, *Image38 = nullptr, *Image39 = nullptr;
+    // Menu entries.
+    TextFader *TextFader15 = nullptr, *TextFader14 = nullptr, *TextFader16 = nullptr;
+    TextFader *TextFader17 = nullptr, *TextFader7 = nullptr, *TextFader18 = nullptr;
+    TextFader *TextFader4 = nullptr, *TextFader6 = nullptr, *TextFader8 = nullptr;
+    TextFader *TextFader21 = nullptr, *TextFader11 = nullptr, *TextFader12 = nullptr;
     TextFader *TextFader9 = nullptr;  // "Exit Program"
     TextFader *TextFader22 = nullptr; // "Options"
+    TextFader *TextFader25 = nullptr; // "Tarvik Vuzurira Agents"
+    QLabel *Label1004 = nullptr;
+    // Introduction-document pane and advert banner on the menu page.
+    QTextBrowser *RichEdit2 = nullptr;
+    PictureBox *advert = nullptr;
+    // Progress chart.
+    PieGauge *GaugeRR = nullptr, *GaugeVC = nullptr, *GaugeRS = nullptr;
+    QLabel *Label33 = nullptr, *Label32 = nullptr, *Label31 = nullptr;
+
+    // The guard of most menu entries; false (after its message) when the learner has not signed
+    // in or chosen a course. "Defensive Driving" asks with a capital letter.
+    bool signInAndCourseCheck(bool capitalSelect = false);
+    // Shows the chosen course's selected picture and sets the course selection and texts.
+    void chooseCourse(int course);
+    // Loads the category maxima from doc\maxcount.lrn and starts the count-down.
+    void prepareProgressChart();
 
     // ---- engine: question page and run (engine/) ----
 
@@ -125,10 +150,29 @@ public slots:
     void SpeedButton20Click();
 
     // shell: sign-in and menu
+    void SpeedButton21Click();
+    void Button3Click();
+    void SpeedButton22Click();
+    void Button1Click();
+    void Timer1Timer();
+    void Image34Click();
+    void TextFader25Click();
 
     // engine
+    void TextFader11Click(); // "Vuzurira Questions": learn-mode run
+    void TextFader12Click(); // "Test yourself": test-mode run
 
     // study
+    void TextFader15Click(); // "Introduction"
+    void TextFader14Click(); // "The Learner's Exam"
+    void TextFader16Click(); // "Cardinal Rules"
+    void TextFader17Click(); // "Driving Rules"
+    void TextFader7Click();  // "Defensive Driving"
+    void TextFader18Click(); // "Driver Responsibilities"
+    void TextFader4Click();  // "Road Signs / Signals"
+    void TextFader6Click();  // "Controls"
+    void TextFader8Click();  // "Exterior Inspection"
+    void TextFader21Click(); // "Interior Inpection"
 
     // update
     void SpeedButton7Click();

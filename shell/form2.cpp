@@ -103,6 +103,7 @@ void TForm2::buildWindow()
     qdowload.setInterval(1000);
     dlq.setInterval(200);
     uptime1.setInterval(5000);
+    connect(&Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
     connect(&qdowload, &QTimer::timeout, this, &TForm2::qdowloadTimer);
     connect(&dlq, &QTimer::timeout, this, &TForm2::dlqTimer);
     connect(&uptime1, &QTimer::timeout, this, &TForm2::uptime1Timer);

@@ -1,0 +1,48 @@
+#include "shell/learnerfiles.h"
+
+#include "platform/textlist.h"
+
+QString progressPath(const QString &name)
+{
+    return name + QStringLiteral(".sav");
+}
+
+QString learnerRecordPath(const QString &name)
+{
+    return QStringLiteral("doc\\") + name + QStringLiteral(".lrn");
+}
+
+QStringList newLearnerRecord(const QString &name)
+{
+    QStringList lines{name};
+    for (int i = 0; i < 6; ++i)
+        lines.append(QStringLiteral("0"));
+    return lines;
+}
+
+void padProgressFile(TextList &saver, const QString &name)
+{
+    const QString created[3] = {name, QStringLiteral("1"), QStringLiteral("lv")};
+    while (saver.count() < 3)
+        saver.add(created[saver.count()]);
+}
+
+bool isUsableLearnerName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.size() > 100)
+        return false;
+    if (name.endsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char('.')))
+        return false;
+    for (QChar ch : name) {
+        if (ch.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(ch))
+            return false;
+    }
+    return true;
+}
+
+QString learnerNameRules()
+{
+    return QStringLiteral("Please type your name without the characters \\ / : * ? \" < > | "
+                          "and without a blank or full stop at the end");
+}
