@@ -134,6 +134,8 @@ PagePanel::PagePanel(QWidget *parent, const QString &name, const QString &title,
     : QWidget(parent), mTitle(title), mAccent(accent)
 {
     setObjectName(name);
+    // A page may have a drawn background among the pictures stored with the window.
+    mBackground = QPixmap(QStringLiteral(":/form/page_%1.png").arg(name));
 }
 
 void PagePanel::paintEvent(QPaintEvent *)

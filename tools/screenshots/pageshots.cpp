@@ -7,6 +7,8 @@
 #include "shell/Unit2.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -36,6 +38,10 @@ int main(int argc, char **argv)
 
     TForm2 form;
     form.show();
+    // Let the fading texts finish fading in.
+    QEventLoop settle;
+    QTimer::singleShot(800, &settle, &QEventLoop::quit);
+    settle.exec();
     // The page-specific extras some pages show only after an action stay as they are at start.
     int written = 0;
     for (int i = 0; i < form.PageControl1->count(); ++i) {
