@@ -134,12 +134,16 @@ PagePanel::PagePanel(QWidget *parent, const QString &name, const QString &title,
     : QWidget(parent), mTitle(title), mAccent(accent)
 {
     setObjectName(name);
-    // A page may have a drawn background among the pictures stored with the window.
-    mBackground = QPixmap(QStringLiteral(":/form/page_%1.png").arg(name));
 }
 
 void PagePanel::paintEvent(QPaintEvent *)
 {
+    if (!mBackgroundLoaded) {
+        mBackgroundLoaded = true;
+        // A page may have a drawn background among the pictures stored with the window.
+        mBackground = mPainter ? mPainter()
+                               : QPixmap(QStringLiteral(":/form/page_%1.png").arg(objectName()));
+    }
     QPainter p(this);
     if (!mBackground.isNull()) {
         p.drawPixmap(rect(), mBackground);

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
+
 // A picture box: shows a picture centred, stretched to the box or at its own size (auto size),
 // loads PNG and JPEG files, and reports clicks and the pointer entering and leaving.
 class PictureBox : public QWidget
@@ -71,7 +73,14 @@ class PagePanel : public QWidget
 public:
     PagePanel(QWidget *parent, const QString &name, const QString &title,
               const QColor &accent = QColor(33, 53, 171));
-    void setBackground(const QPixmap &pixmap) { mBackground = pixmap; update(); }
+    void setBackground(const QPixmap &pixmap)
+    {
+        mBackground = pixmap;
+        mBackgroundLoaded = true;
+        update();
+    }
+    // Draws the background on first paint, so pages never shown cost no memory.
+    void setBackgroundPainter(std::function<QPixmap()> painter) { mPainter = std::move(painter); }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -80,6 +89,8 @@ private:
     QString mTitle;
     QColor mAccent;
     QPixmap mBackground;
+    bool mBackgroundLoaded = false;
+    std::function<QPixmap()> mPainter;
 };
 
 // A label with the spec's name and geometry, transparent unless a background colour is given.

@@ -105,7 +105,7 @@ QPixmap menuBackground()
 
 void TForm2::buildMenuPage()
 {
-    MenuT->setBackground(menuBackground());
+    MenuT->setBackgroundPainter(menuBackground);
 
     auto fader = [this](const char *name, const QStringList &lines, const QRect &geometry,
                         const QFont &font, unsigned color, int delay) {
