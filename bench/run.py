@@ -1,0 +1,112 @@
+#!/usr/bin/python3
+"""Runs the benchmark programs and prints, for each figure, the median of repeated runs, the floor
+measured in the same run, their ratio and the target.
+
+Usage: bench/run.py BUILD_FOLDER [--repeat N]
+"""
+import argparse
+import os
+import resource
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROWS = []
+
+
+def row(figure, median, floor, unit, target, higher_is_better=False):
+    ratio = median / floor if floor else float("inf")
+    ok = ratio >= target if higher_is_better else ratio <= target
+    ROWS.append((figure, median, floor, unit, ratio, ("≥ " if higher_is_better else "≤ ") + f"{target}", "met" if ok else "MISSED"))
+
+
+def run_process(cmd, env, cwd=None):
+    """Wall time in ms and peak resident memory in KiB of one child process."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    start = time.perf_counter()
+    pid = os.fork()
+    if pid == 0:
+        if cwd:
+            os.chdir(cwd)
+        os.execvpe(cmd[0], cmd, env)
+    _, status, usage = os.wait4(pid, 0)
+    wall = (time.perf_counter() - start) * 1000
+    if status != 0:
+        sys.exit(f"{cmd} failed with status {status}")
+    return wall, usage.ru_maxrss
+
+
+def bench_startup(build, repeat, platform, display=None):
+    program = os.path.join(build, "program")
+    exe = os.path.join(build, "bench", "bench_startup")
+    env = dict(os.environ, QT_QPA_PLATFORM=platform)
+    if display:
+        env["DISPLAY"] = display
+        env.pop("QT_QPA_PLATFORM")
+    work = tempfile.mkdtemp()
+    shutil.copytree(program, work, dirs_exist_ok=True)
+    results = {"trainer": [], "floor": []}
+    for _ in range(repeat):
+        for kind in ("floor", "trainer"):
+            results[kind].append(run_process([exe, kind, work], env))
+    shutil.rmtree(work)
+    label = "Xvfb" if display else platform
+    tw = statistics.median(w for w, _ in results["trainer"])
+    fw = statistics.median(w for w, _ in results["floor"])
+    tm = statistics.median(m for _, m in results["trainer"])
+    fm = statistics.median(m for _, m in results["floor"])
+    row(f"start-up wall time ({label})", tw, fw, "ms", 2.0)
+    row(f"start-up peak memory ({label})", tm / 1024, fm / 1024, "MiB", 1.5)
+
+
+def bench_inprocess(build, name, args, env=None):
+    """Programs that time a path and its floor themselves print lines:
+    figure<TAB>median<TAB>floor<TAB>unit<TAB>target<TAB>higher|lower"""
+    exe = os.path.join(build, "bench", name)
+    if not os.path.exists(exe):
+        print(f"(skipped {name}: not built)", file=sys.stderr)
+        return
+    out = subprocess.run([exe] + args, check=True, capture_output=True, text=True,
+                         env=dict(os.environ, QT_QPA_PLATFORM="offscreen", **(env or {})))
+    for line in out.stdout.splitlines():
+        parts = line.split("\t")
+        if len(parts) != 6:
+            continue
+        row(parts[0], float(parts[1]), float(parts[2]), parts[3], float(parts[4]),
+            parts[5] == "higher")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("build")
+    ap.add_argument("--repeat", type=int, default=15)
+    a = ap.parse_args()
+    build = os.path.abspath(a.build)
+
+    bench_startup(build, a.repeat, "offscreen")
+    xvfb = shutil.which("Xvfb")
+    if xvfb:
+        disp = ":%d" % (150 + os.getpid() % 50)
+        proc = subprocess.Popen([xvfb, disp, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1.0)
+        try:
+            bench_startup(build, a.repeat, "xcb", display=disp)
+        finally:
+            proc.terminate()
+    for name in sorted(os.listdir(os.path.join(build, "bench"))):
+        path = os.path.join(build, "bench", name)
+        if name.startswith("bench_") and name != "bench_startup" and os.path.isfile(path) \
+                and os.access(path, os.X_OK):
+            bench_inprocess(build, name, [os.path.join(build, "program")])
+
+    print(f"{'figure':48} {'median':>10} {'floor':>10} {'unit':5} {'ratio':>6}  target  result")
+    for figure, median, floor, unit, ratio, target, ok in ROWS:
+        print(f"{figure:48} {median:10.2f} {floor:10.2f} {unit:5} {ratio:6.2f}  {target:6}  {ok}")
+
+
+if __name__ == "__main__":
+    main()
