@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A real FTP server (pyftpdlib) on 127.0.0.1 and a free port, serving a temporary root that holds
+// public_html/questions and public_html/updates. It reports the commands it receives, so tests can
+// see the order of fetches and whether a connection was kept.
+class TestFtpServer
+{
+public:
+    enum class Kind { Ftp, Silent };
+    explicit TestFtpServer(Kind kind = Kind::Ftp);
+    ~TestFtpServer();
+
+    bool isRunning() const { return mPort > 0; }
+    int port() const { return mPort; }
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    QString root() const { return mRoot.path(); }
+    const QString user = QStringLiteral("publisher");
+    const QString password = QStringLiteral("s3cret,pw");
+
+    // Writes a file under the root, creating its folders.
+    void write(const QString &relative, const QByteArray &bytes) const;
+    void remove(const QString &relative) const;
+    // Stops the server; its port then refuses connections.
+    void stop();
+
+    // Every command so far, "VERB argument", in the order received.
+    QStringList commands();
+    // The verbs "RETR"/"SIZE"/... with their arguments, filtered by verb.
+    QStringList commands(const QString &verb);
+    int sessionsOpened();
+    int sessionsOpen();
+
+    // TarvirUvevavaz.ini for this server in a program folder.
+    void writeConfig(const QString &programFolder, const QString &publicKey = QString()) const;
+
+private:
+    void readEvents();
+
+    QTemporaryDir mRoot;
+    QProcess mProcess;
+    int mPort = 0;
+    QByteArray mBuffer;
+    QStringList mCommands;
+    int mOpened = 0;
+    int mClosed = 0;
+};

@@ -1,0 +1,91 @@
+#include "update/ftpcurl.h"
+
+#include <QStringList>
+#include <QUrl>
+
+namespace {
+FtpTimeouts &timeouts()
+{
+    static FtpTimeouts t;
+    return t;
+}
+
+// libcurl's global set-up is not thread-safe; the trainer is one thread, so doing it on first
+// use is enough.
+void ensureCurlGlobal()
+{
+    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Q_UNUSED(done);
+}
+} // namespace
+
+const FtpTimeouts &ftpTimeouts()
+{
+    return timeouts();
+}
+
+void setFtpTimeouts(const FtpTimeouts &t)
+{
+    timeouts() = t;
+}
+
+namespace ftpcurl {
+
+QByteArray url(const QString &host, int port, const QString &folder, const QString &file)
+{
+    ensureCurlGlobal();
+    if (host.isEmpty() || port <= 0 || port > 65535)
+        return {};
+    // An FTP URL's path is relative to the log-in folder; "%2F" makes it absolute.
+    QByteArray path = "/";
+    QString rest = folder;
+    rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (rest.startsWith(QLatin1Char('/'))) {
+        path += "%2F";
+        rest.remove(0, 1);
+    }
+    for (const QString &segment : rest.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        path += QUrl::toPercentEncoding(segment) + '/';
+    if (!file.isEmpty())
+        path += QUrl::toPercentEncoding(file);
+
+    QString hostPart = host;
+    if (hostPart.contains(QLatin1Char(':')) && !hostPart.startsWith(QLatin1Char('[')))
+        hostPart = QLatin1Char('[') + hostPart + QLatin1Char(']');
+
+    CURLU *u = curl_url();
+    if (!u)
+        return {};
+    QByteArray result;
+    if (curl_url_set(u, CURLUPART_SCHEME, "ftp", 0) == CURLUE_OK &&
+        curl_url_set(u, CURLUPART_HOST, hostPart.toUtf8().constData(), 0) == CURLUE_OK &&
+        curl_url_set(u, CURLUPART_PORT, QByteArray::number(port).constData(), 0) == CURLUE_OK &&
+        curl_url_set(u, CURLUPART_PATH, path.constData(), 0) == CURLUE_OK) {
+        char *text = nullptr;
+        if (curl_url_get(u, CURLUPART_URL, &text, 0) == CURLUE_OK) {
+            result = text;
+            curl_free(text);
+        }
+    }
+    curl_url_cleanup(u);
+    return result;
+}
+
+void setCommonOptions(CURL *h, const QString &user, const QString &password)
+{
+    const FtpTimeouts &t = ftpTimeouts();
+    curl_easy_setopt(h, CURLOPT_USERNAME, user.toUtf8().constData());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, password.toUtf8().constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(h, CURLOPT_FTPPORT, "-"); // active data connections
+    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+    curl_easy_setopt(h, CURLOPT_MAXCONNECTS, 1L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(t.connectSeconds));
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(t.responseSeconds));
+    curl_easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, long(t.responseSeconds) * 1000L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(t.stallSeconds));
+}
+
+} // namespace ftpcurl

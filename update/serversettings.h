@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The update server settings of the configuration file TarvirUvevavaz.ini (group UpdateServer)
+// in the working folder. There are no built-in values: a missing file or key leaves the value
+// empty, and an empty host makes every update step fail before anything goes on the network.
+struct UpdateServerSettings
+{
+    QString host;
+    QString username;
+    QString password; // never logged or shown
+    int port = 21;    // 0 when the file holds something that is not a port number
+    QString publicKey; // Ed25519 key, base64, that program updates must be signed with
+
+    static UpdateServerSettings load();
+};
+
+// The configuration file's name, beside the trainer.
+QString configurationFileName();
