@@ -11,6 +11,7 @@
 #include "platform/textfader.h"
 #include "platform/textlist.h"
 #include "platform/widgets.h"
+#include "update/ftpclient.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -138,6 +139,22 @@ public:
     // ---- study: signs, topics, controls, inspection (study/) ----
 
     // ---- update: FTP, question-bank update, program update, adverts (update/) ----
+    // The shared FTP client; its control connection stays open between the update steps.
+    FtpClient FTP;
+    // Question files the question-bank update still has to fetch. Kept apart from Qnumber, so
+    // that an update never moves the learner's question position.
+    int questionsToFetch = 0;
+    // The question files this update has fetched; removed again when it fails half-way.
+    QStringList fetchedQuestions;
+
+    // Writes the update server settings of the configuration file into FTP.
+    void applyServerSettings();
+    // Replaces the lines of the Options panel's status.
+    void setUpdateStatus(const QStringList &lines);
+    // Ends a question-bank update that failed half-way, leaving no partial bank behind.
+    void abandonQuestionUpdate();
+    // Ends a program update that is not installed: the download goes, the check works again.
+    void abandonProgramUpdate(const QString &download, const QString &status);
 
 public slots:
     // shell

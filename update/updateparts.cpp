@@ -1,28 +1,38 @@
-// Online updates: question-bank update, program update and advert rotation.
+// Online updates: what the question-bank update and the program update share.
 
 #include "shell/Unit2.h"
 
+#include "update/serversettings.h"
+
 void TForm2::buildUpdateParts()
 {
+}
+
+void TForm2::applyServerSettings()
+{
+    const UpdateServerSettings s = UpdateServerSettings::load();
+    FTP.Host = s.host;
+    FTP.Username = s.username;
+    FTP.Password = s.password;
+    FTP.Port = s.port;
+}
+
+void TForm2::setUpdateStatus(const QStringList &lines)
+{
+    updatestatus->setLines(lines);
 }
 
 void TForm2::SpeedButton7Click()
 {
 }
 
-void TForm2::qdowloadTimer()
-{
-    qdowload.stop();
-}
-
-void TForm2::dlqTimer()
-{
-    dlq.stop();
-}
-
 void TForm2::uptime1Timer()
 {
     uptime1.stop();
+}
+
+void TForm2::abandonProgramUpdate(const QString &, const QString &)
+{
 }
 
 void TForm2::Timer2Timer()

@@ -1,0 +1,46 @@
+#pragma once
+
+// The status lines of the online updates, as the learner reads them in the Options panel.
+
+#include <QString>
+
+namespace updatetext {
+
+inline QString noConnection()
+{
+    return QStringLiteral("No internet conection, Connect internet and try again");
+}
+
+// Question-bank update.
+inline QString questionsChecking() { return QStringLiteral("Checking for Question updates..."); }
+inline QString questionsDownloading() { return QStringLiteral("Downloading Question updates..."); }
+inline QString questionsDone()
+{
+    return QStringLiteral("Update succesfull,please close program and reopen");
+}
+inline QString questionsFailed()
+{
+    return QStringLiteral("Question update failed, Connect internet and restart the program");
+}
+
+// Program update.
+inline QString checking() { return QStringLiteral("Checking for updates..."); }
+inline QString upToDate() { return QStringLiteral("No new updates available"); }
+inline QString available() { return QStringLiteral("New update available"); }
+inline QString downloading() { return QStringLiteral("Downloading"); }
+inline QString applying() { return QStringLiteral("Applying Update"); }
+inline QString installing() { return QStringLiteral("Installing New Update"); }
+inline QString invalidVersion()
+{
+    return QStringLiteral("The update server offers no valid version");
+}
+inline QString notVerified()
+{
+    return QStringLiteral("Update could not be verified, nothing was installed");
+}
+inline QString updaterMissing()
+{
+    return QStringLiteral("TarvidErevuz.exe could not be started, nothing was installed");
+}
+
+} // namespace updatetext
