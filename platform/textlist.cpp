@@ -21,6 +21,21 @@ bool startsWith(const QByteArray &bytes, const char *mark, int n)
     return bytes.size() >= n && memcmp(bytes.constData(), mark, size_t(n)) == 0;
 }
 
+// A lone surrogate is no character: it becomes U+FFFD, so every list holds valid text and saves
+// the same way in any encoding.
+void replaceLoneSurrogates(QString &text)
+{
+    QChar *p = text.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i].isHighSurrogate() && i + 1 < n && p[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (p[i].isSurrogate()) {
+            p[i] = QChar::ReplacementCharacter;
+        }
+    }
+}
+
 QStringList splitLines(const QString &text)
 {
     QStringList lines;
@@ -84,15 +99,19 @@ QStringList TextList::decode(const QByteArray &bytes, TextEncoding *encoding)
     QString text;
     if (startsWith(bytes, "\xEF\xBB\xBF", 3)) {
         enc = TextEncoding::Utf8;
-        text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+        // The mark is taken off once; a second one is text and stays.
+        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        text = dec(QByteArrayView(bytes).sliced(3));
     } else if (startsWith(bytes, "\xFF\xFE", 2)) {
         enc = TextEncoding::Utf16LE;
-        QStringDecoder dec(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
+        QStringDecoder dec(QStringDecoder::Utf16LE, QStringDecoder::Flag::ConvertInitialBom);
         text = dec(QByteArrayView(bytes).sliced(2));
+        replaceLoneSurrogates(text);
     } else if (startsWith(bytes, "\xFE\xFF", 2)) {
         enc = TextEncoding::Utf16BE;
-        QStringDecoder dec(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+        QStringDecoder dec(QStringDecoder::Utf16BE, QStringDecoder::Flag::ConvertInitialBom);
         text = dec(QByteArrayView(bytes).sliced(2));
+        replaceLoneSurrogates(text);
     } else {
         text = fromWindows1252(bytes);
     }

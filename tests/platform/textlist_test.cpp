@@ -147,3 +147,20 @@ TEST(Errors, GuardShowsTheMessageAndSkipsTheRest)
     ASSERT_EQ(folder.messages.size(), 1);
     EXPECT_TRUE(folder.messages.first().contains("none.txt"));
 }
+
+TEST(TextList, LoneSurrogatesBecomeReplacementCharacters)
+{
+    // Found by fuzzing: UTF-16 with an unpaired surrogate did not save back the same way.
+    const QByteArray be("\xFE\xFF\x00\xDC\xDC\xDC\xDC\x61\x00\x07", 10);
+    const QStringList lines = TextList::decode(be);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_FALSE(lines.first().contains(QChar(0xDCDC)));
+    for (TextEncoding enc : {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16BE})
+        EXPECT_EQ(TextList::decode(TextList::encode(lines, enc)), lines);
+
+    // Also found by fuzzing: a second mark after the first is text, not another mark.
+    const QByteArray marks("\xEF\xBB\xBF\xEF\xBB\xBFx");
+    EXPECT_EQ(TextList::decode(marks), QStringList{QStringLiteral("\uFEFFx")});
+    EXPECT_EQ(TextList::decode(TextList::encode({QStringLiteral("\uFEFFx")}, TextEncoding::Utf8)),
+              QStringList{QStringLiteral("\uFEFFx")});
+}
