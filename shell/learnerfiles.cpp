@@ -1,6 +1,7 @@
 #include "shell/learnerfiles.h"
 
 #include "platform/textlist.h"
+#include "study/signpictures.h"
 
 QString progressPath(const QString &name)
 {
@@ -39,6 +40,25 @@ bool isUsableLearnerName(const QString &name)
             return false;
     }
     return true;
+}
+
+bool isReservedLearnerName(const QString &name)
+{
+    // Learner records share doc\*.lrn with the category counts and the sign lists; a learner of
+    // one of those names would read and overwrite the program's own file.
+    if (name.compare(QLatin1String("maxcount"), Qt::CaseInsensitive) == 0)
+        return true;
+    for (const QString &category : SignPictureTable::builtIn().categories()) {
+        if (name.compare(category, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString reservedNameMessage()
+{
+    return QStringLiteral("That name belongs to one of the program's own files. Please add your "
+                          "surname or an initial");
 }
 
 QString learnerNameRules()

@@ -18,3 +18,6 @@ void padProgressFile(TextList &saver, const QString &name);
 // refuse, not "." or "..", no control characters, no trailing blank or dot.
 bool isUsableLearnerName(const QString &name);
 QString learnerNameRules();
+// A name whose learner record would be one of the program's own files in doc.
+bool isReservedLearnerName(const QString &name);
+QString reservedNameMessage();

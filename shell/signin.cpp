@@ -200,6 +200,10 @@ void TForm2::SpeedButton21Click()
         showMessage(learnerNameRules());
         return;
     }
+    if (isReservedLearnerName(name)) {
+        showMessage(reservedNameMessage());
+        return;
+    }
 
     if (fileExists(progressPath(name))) {
         Saver.clear();

@@ -45,7 +45,8 @@ TEST(SignIn, RefusesThePromptAnEmptyNameAndUnsafeNames)
         ASSERT_FALSE(t.folder.messages.isEmpty());
         EXPECT_EQ(t.folder.messages.takeLast(), kPromptMessage);
     }
-    for (const char *name : {"../x", "a/b", "a\\b", "..", "x:y", "name ", "tab\tname"}) {
+    for (const char *name : {"../x", "a/b", "a\\b", "..", "x:y", "name ", "tab\tname", "maxcount",
+                             "Tourism", "COMMAND SIGNS"}) {
         t.signIn(QString::fromLatin1(name));
         EXPECT_EQ(t.form->PageControl1->currentWidget(), t.form->Login) << name;
         EXPECT_EQ(t.folder.messages.size(), 1) << name;
