@@ -78,6 +78,17 @@ TEST(BankCheck, CleanBankHasNoFindings)
     EXPECT_TRUE(report.findings.isEmpty()) << places(report).join(' ').toStdString();
 }
 
+TEST(BankCheck, FoldersMayBeGivenRelativeToTheCurrentFolder)
+{
+    BankFixture fx;
+    fx.question(1, "a1", "3", "signs/8450");
+    const QString old = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(fx.bank()).path()));
+    const BankReport report = checkBank(QStringLiteral("Questions"), QStringLiteral("images"));
+    QDir::setCurrent(old);
+    EXPECT_TRUE(report.findings.isEmpty()) << places(report).join(' ').toStdString();
+}
+
 TEST(BankCheck, ReportsEachFaultWithFileAndLine)
 {
     struct Case

@@ -42,8 +42,8 @@ bool isBuiltInPicture(const QString &code)
 QSet<QString> pictureNames(const QString &imagesFolder)
 {
     QSet<QString> names;
-    const QDir root(imagesFolder);
-    QDirIterator it(imagesFolder, QDir::Files | QDir::Hidden | QDir::System,
+    const QDir root(QFileInfo(imagesFolder).absoluteFilePath());
+    QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         names.insert(root.relativeFilePath(it.next()).toLower());
