@@ -36,7 +36,7 @@ enum class Kw {
     // destinations
     Fonttbl, Colortbl, Pict, Shppict, SkipDest,
     // document
-    Ansi, Mac, Pc, Pca, Ansicpg, Deff, Uc, U, Bin,
+    Ansi, Mac, Pc, Pca, Ansicpg, Deff, Uc, U, Bin, Paperw, Margl, Margr,
     // character formatting
     Plain, B, I, Ul, UlOn, Ulnone, Strike, Fs, F, Cf, Cb, Super, Sub, Nosupersub, V,
     // paragraph formatting
@@ -74,7 +74,7 @@ const Keyword kKeywords[] = {
     {"filetbl", Kw::SkipDest}, {"pgdsctbl", Kw::SkipDest}, {"template", Kw::SkipDest},
     {"ansi", Kw::Ansi}, {"mac", Kw::Mac}, {"pc", Kw::Pc}, {"pca", Kw::Pca},
     {"ansicpg", Kw::Ansicpg}, {"deff", Kw::Deff}, {"uc", Kw::Uc}, {"u", Kw::U},
-    {"bin", Kw::Bin},
+    {"bin", Kw::Bin}, {"paperw", Kw::Paperw}, {"margl", Kw::Margl}, {"margr", Kw::Margr},
     {"plain", Kw::Plain}, {"b", Kw::B}, {"i", Kw::I}, {"ul", Kw::Ul}, {"uld", Kw::UlOn},
     {"uldb", Kw::UlOn}, {"ulw", Kw::UlOn}, {"ulth", Kw::UlOn}, {"uldash", Kw::UlOn},
     {"uldashd", Kw::UlOn}, {"uldashdd", Kw::UlOn}, {"ulwave", Kw::UlOn}, {"ulhair", Kw::UlOn},
@@ -571,6 +571,9 @@ private:
             mCharFormats.clear();
             break;
         case Kw::Uc: mCur.uc = clampInt(param, 0, 16); break;
+        case Kw::Paperw: mPaperWidth = clampInt(param, 1440, kMaxTwips); break;
+        case Kw::Margl: mLeftMargin = clampInt(param, 0, kMaxTwips); break;
+        case Kw::Margr: mRightMargin = clampInt(param, 0, kMaxTwips); break;
         case Kw::U: unicode(param); break;
         case Kw::Plain: ch = CharProps(); break;
         case Kw::B: ch.bold = on; break;
@@ -838,6 +841,10 @@ private:
                     return;
                 }
                 mTable->appendColumns(1);
+                // The widths were those of fewer columns.
+                QTextTableFormat f = mTable->format();
+                f.clearColumnWidthConstraints();
+                mTable->setFormat(f);
             }
             mCursor = mTable->cellAt(mRow, mCol).firstCursorPosition();
         }
@@ -855,15 +862,20 @@ private:
         f.setBorderCollapse(true);
         f.setCellPadding(4);
         f.setCellSpacing(0);
+        // Widths as shares of the page's text width, so a table fits whatever box shows it.
         if (int(mRowDef.size()) == columns) {
+            const int textWidth = std::max(1440, mPaperWidth - mLeftMargin - mRightMargin);
+            const int tableWidth = std::max(1, mRowDef.back());
             QList<QTextLength> widths;
             int left = 0;
             for (int right : mRowDef) {
-                widths.append(QTextLength(QTextLength::FixedLength,
-                                          std::max(16, (right - left) / kTwipsPerPixel)));
+                widths.append(QTextLength(QTextLength::PercentageLength,
+                                          100.0 * std::max(0, right - left) / tableWidth));
                 left = std::max(left, right);
             }
             f.setColumnWidthConstraints(widths);
+            f.setWidth(QTextLength(QTextLength::PercentageLength,
+                                   std::min(100.0, 100.0 * tableWidth / textWidth)));
         }
         mTable = mCursor.insertTable(1, columns, f);
         mRow = mCol = 0;
@@ -1052,6 +1064,8 @@ private:
     int mUcSkip = 0;
 
     int mDocCodePage = 1252;
+    // Letter paper with the margins word processors start from, in twips.
+    int mPaperWidth = 12240, mLeftMargin = 1800, mRightMargin = 1800;
     int mDefaultFont = 0;
     std::map<int, FontDef> mFonts;
     int mFontIndex = -1, mFontCharset = 0, mFontCodePage = 0;

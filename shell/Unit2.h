@@ -137,6 +137,36 @@ public:
     // ---- engine: question page and run (engine/) ----
 
     // ---- study: signs, topics, controls, inspection (study/) ----
+    // Road-sign catalogue: categories, the category's signs, the sign's picture and name.
+    ListBox *ListBox2 = nullptr;
+    ListBox *discbox = nullptr;
+    PictureBox *Sign = nullptr;
+    QLabel *Label2 = nullptr;
+    TextFader *TextFader13 = nullptr;
+    // Topic readers: the topic list, the hidden topic text list and the text label of each page,
+    // and the headings and pictures that follow the topic.
+    ListBox *ListBox3 = nullptr, *ListBox4 = nullptr;
+    QLabel *Learn = nullptr;
+    TextFader *TextFader19 = nullptr;
+    ListBox *ListBox5 = nullptr, *ListBox6 = nullptr;
+    QLabel *defence = nullptr;
+    ListBox *ListBox7 = nullptr, *ListBox8 = nullptr;
+    QLabel *Cardenal = nullptr;
+    TextFader *TextFader20 = nullptr;
+    PictureBox *Image24 = nullptr;
+    ListBox *ListBox9 = nullptr, *ListBox10 = nullptr;
+    QLabel *Responce = nullptr;
+    PictureBox *DRimage = nullptr;
+    ListBox *ListBox11 = nullptr, *ListBox12 = nullptr;
+    QLabel *driverul = nullptr;
+    // Controls explorer: picture box and description label of each page; the control labels
+    // carry their names (Label24 ... Label27, Label17 ... Label37).
+    PictureBox *Image15 = nullptr;
+    QLabel *Lvc = nullptr;
+    PictureBox *Image3 = nullptr;
+    QLabel *mvc = nullptr;
+    // Inspection document box.
+    QTextBrowser *RichEdit4 = nullptr;
 
     // ---- update: FTP, question-bank update, program update, adverts (update/) ----
     // The shared FTP client; its control connection stays open between the update steps.
@@ -190,6 +220,16 @@ public slots:
     void TextFader6Click();  // "Controls"
     void TextFader8Click();  // "Exterior Inspection"
     void TextFader21Click(); // "Interior Inpection"
+    void ListBox2Click();    // category chosen
+    void discboxClick();     // sign chosen
+    void ListBox3Click();    // topic chosen, one handler per topic reader
+    void ListBox5Click();
+    void ListBox7Click();
+    void ListBox9Click();
+    void ListBox11Click();
+    // The pointer enters or leaves a control label of an explorer page.
+    void ControlLabelMouseEnter(QLabel *label);
+    void ControlLabelMouseLeave(QLabel *label);
 
     // update
     void SpeedButton7Click();

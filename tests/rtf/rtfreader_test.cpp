@@ -239,6 +239,19 @@ TEST(RtfReader, TablesBecomeTextTables)
     EXPECT_TRUE(text.endsWith("\nAfter"));
     EXPECT_EQ(doc.lastBlock().text(), "After");
     EXPECT_EQ(QTextCursor(doc.lastBlock()).currentTable(), nullptr);
+    // A row with more cells than its definition leaves the widths to the layout.
+    EXPECT_TRUE(t->format().columnWidthConstraints().isEmpty());
+
+    // Widths are shares of the page's text width (Letter, 1.25 inch margins unless the document
+    // says otherwise).
+    read(R"({\rtf1\trowd\cellx1440\cellx4320\intbl a\cell b\cell\row})", &doc);
+    QTextTableFormat f = tables(doc).first()->format();
+    EXPECT_EQ(f.width(), QTextLength(QTextLength::PercentageLength, 50));
+    ASSERT_EQ(f.columnWidthConstraints().size(), 2);
+    EXPECT_NEAR(f.columnWidthConstraints()[0].rawValue(), 33.33, 0.01);
+    read(R"({\rtf1\paperw5760\margl1440\margr1440\trowd\cellx4320\intbl a\cell\row})", &doc);
+    f = tables(doc).first()->format();
+    EXPECT_EQ(f.width(), QTextLength(QTextLength::PercentageLength, 100));
 }
 
 TEST(RtfReader, PngAndJpegPicturesAreInlineImages)
