@@ -94,6 +94,16 @@ QString picturePath(const QString &code)
     return QStringLiteral("images\\") + code + QStringLiteral(".png");
 }
 
+bool isPictureInImages(const QString &code)
+{
+    if (code.startsWith(QLatin1Char('/')) || code.startsWith(QLatin1Char('\\')) ||
+        code.contains(QLatin1Char(':')))
+        return false;
+    QString steps = code;
+    steps.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return !steps.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}
+
 const std::array<CourseRange, 3> &courseRanges()
 {
     static const std::array<CourseRange, 3> table{{
@@ -114,6 +124,43 @@ const CourseRange *rangeSkippedAt(int n, const QString &course)
     return nullptr;
 }
 
+namespace {
+
+struct CourseHeading
+{
+    const char *code;
+    const char *heading;
+};
+
+const CourseHeading kCourseHeadings[] = {
+    {"lv", "Light Motor Vehicle Questions"},
+    {"hv", "Heavy Motor Vehicle Questions"},
+    {"m", "Motor Cycle questions"},
+};
+
+} // namespace
+
+QString courseHeading(const QString &course)
+{
+    for (const CourseHeading &c : kCourseHeadings) {
+        if (course == QLatin1String(c.code))
+            return QString::fromLatin1(c.heading);
+    }
+    return QString();
+}
+
+CourseStep stepForCourse(int n, const QString &course)
+{
+    CourseStep step{n + 1, courseHeading(course)};
+    for (const CourseRange &r : courseRanges()) {
+        if (step.number == r.first && r.skippedFor.contains(course)) {
+            step.number = r.last + 1;
+            step.heading = QString::fromLatin1(r.notice);
+        }
+    }
+    return step;
+}
+
 QString maxCountPath()
 {
     return QStringLiteral("doc\\maxcount.lrn");
@@ -125,4 +172,10 @@ std::array<int, 3> readCategoryCounts(const TextList &list)
     for (int i = 0; i < 3; ++i)
         counts[size_t(i)] = qMax(0, toIntOrZero(list.at(i)));
     return counts;
+}
+
+void padCategoryCounts(TextList &list)
+{
+    while (list.count() < 3)
+        list.add(QStringLiteral("0"));
 }

@@ -54,6 +54,9 @@ enum class PictureKind { None, LightDiagram, MotorcycleDiagram, File };
 PictureKind pictureKind(const QString &code);
 // "images\<code>.png" for a picture file code.
 QString picturePath(const QString &code);
+// A picture code stays inside the images folder: no ".." step, no root, no drive. Codes come with
+// downloaded question files, so one that would reach elsewhere is refused rather than opened.
+bool isPictureInImages(const QString &code);
 
 // A range of question numbers that belongs to one kind of vehicle and is jumped over for others.
 struct CourseRange
@@ -67,7 +70,23 @@ const std::array<CourseRange, 3> &courseRanges();
 // The range that starts at question n and is jumped over for the course, or nullptr.
 const CourseRange *rangeSkippedAt(int n, const QString &course);
 
+// The heading of the question page for a course code; empty for a code of no course.
+QString courseHeading(const QString &course);
+
+// Where one next step lands: the number after n, moved over every range the course jumps (tested
+// in table order on the current number), with the heading to show: the course's, or the notice of
+// the last jump. An empty heading leaves the one shown before.
+struct CourseStep
+{
+    int number;
+    QString heading;
+};
+CourseStep stepForCourse(int n, const QString &course);
+
 // The category count file doc\maxcount.lrn: three counts, a line that is not a whole number
 // reads 0, and a negative count is taken as 0 since no gauge can hold it.
 QString maxCountPath();
 std::array<int, 3> readCategoryCounts(const TextList &list);
+// Fills the count list up to its three lines with "0", so a count can be set and the list saved
+// whole whatever was loaded into it before.
+void padCategoryCounts(TextList &list);

@@ -135,6 +135,30 @@ public:
     void prepareProgressChart();
 
     // ---- engine: question page and run (engine/) ----
+    QFrame *GroupBox1 = nullptr;
+    QLabel *Question = nullptr;
+    QLabel *Q1 = nullptr, *Q2 = nullptr, *Q3 = nullptr;
+    QLabel *Label16 = nullptr; // "Choose the Correct Combination"
+    QLabel *A1a = nullptr, *A2b = nullptr, *A3c = nullptr, *A4d = nullptr;
+    PictureBox *Image11 = nullptr, *Image12 = nullptr, *Image13 = nullptr, *Image14 = nullptr;
+    PictureBox *displayit = nullptr, *lvpic = nullptr, *MCpic = nullptr;
+    QLabel *info = nullptr, *Label12 = nullptr, *Label13 = nullptr, *Label14 = nullptr;
+    FlatButton *SpeedButton11 = nullptr; // back
+    FlatButton *SpeedButton2 = nullptr;  // next
+    FlatButton *SpeedButton1 = nullptr;  // hidden fallback step
+
+    // Choose option k (1..4): its dot shows as chosen, the answer is marked.
+    void chooseOption(int k);
+    // Marking of the chosen option; in test mode they score the question's category.
+    void correct();
+    void incorrect();
+    // Pieces of the run's steps.
+    void resetAnswerArea(const QColor &statements);
+    void showQuestion(int number, int total);
+    void showQuestionPicture(const QString &code);
+    void saveQuestionPosition();
+    void resetTestScores();
+    void scoreCategory(bool right);
 
     // ---- study: signs, topics, controls, inspection (study/) ----
     // Road-sign catalogue: categories, the category's signs, the sign's picture and name.
@@ -208,6 +232,17 @@ public slots:
     // engine
     void TextFader11Click(); // "Vuzurira Questions": learn-mode run
     void TextFader12Click(); // "Test yourself": test-mode run
+    void SpeedButton2Click();  // next step
+    void SpeedButton11Click(); // back step
+    void SpeedButton1Click();  // fallback step
+    void A1aClick();
+    void A2bClick();
+    void A3cClick();
+    void A4dClick();
+    void Image11Click();
+    void Image12Click();
+    void Image13Click();
+    void Image14Click();
 
     // study
     void TextFader15Click(); // "Introduction"

@@ -84,6 +84,22 @@ TEST(CourseRanges, JumpsOverOtherVehicleKinds)
     EXPECT_EQ(rangeSkippedAt(150, "m")->last, 157);
     EXPECT_EQ(rangeSkippedAt(150, "lv"), nullptr);
     EXPECT_EQ(rangeSkippedAt(104, "lv"), nullptr);
+
+    // A code of no course sets no heading and jumps nowhere.
+    const CourseStep other = stepForCourse(102, "bus");
+    EXPECT_EQ(other.number, 103);
+    EXPECT_TRUE(other.heading.isEmpty());
+    // The two motorcycle tests are made one after the other: landing on 139 jumps no further.
+    EXPECT_EQ(stepForCourse(126, "m").number, 139);
+    EXPECT_EQ(stepForCourse(138, "m").number, 139);
+}
+
+TEST(QuestionFile, PictureCodesStayInTheImagesFolder)
+{
+    for (const char *inside : {"hv", "8450", "signs/stop", "signs\\stop", "..x", "a..b"})
+        EXPECT_TRUE(isPictureInImages(inside)) << inside;
+    for (const char *outside : {"../doc/x", "..\\..\\x", "a/../../x", "/etc/x", "\\x", "C:x", ".."})
+        EXPECT_FALSE(isPictureInImages(outside)) << outside;
 }
 
 TEST(CategoryCounts, NotANumberAndNegativeReadZero)
