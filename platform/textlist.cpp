@@ -4,7 +4,14 @@
 #include "platform/paths.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cstdio>
+#endif
 #include <QStringDecoder>
 
 namespace {
@@ -192,10 +199,42 @@ QByteArray readWholeFile(const QString &path)
     return f.readAll();
 }
 
+namespace {
+
+// Puts the new file in place of the old in one step: a reader or a crash sees one or the other.
+bool replaceFile(const QString &from, const QString &to)
+{
+#ifdef Q_OS_WIN
+    return MoveFileExW(reinterpret_cast<const wchar_t *>(from.utf16()),
+                       reinterpret_cast<const wchar_t *>(to.utf16()),
+                       MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
+}
+
+} // namespace
+
 void writeWholeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile f(resolvePath(path));
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    // Written beside the target and renamed over it, so a crash at any moment leaves the old file
+    // or the new one whole. There is no flush to the disk on every save: learner files are saved
+    // at every question step, and waiting for the disk there would make each step slow.
+    const QString target = resolvePath(path);
+    const QFileInfo info(target);
+    if (info.isDir())
+        throw FileError(QStringLiteral("Cannot create file \"%1\". It is a folder.")
+                            .arg(nativePath(path)));
+    QTemporaryFile temp(info.absolutePath() + QLatin1Char('/') + info.fileName() +
+                        QStringLiteral(".XXXXXX"));
+    temp.setAutoRemove(true);
+    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush())
         throw FileError(QStringLiteral("Cannot create file \"%1\". %2")
-                            .arg(nativePath(path), f.errorString()));
+                            .arg(nativePath(path), temp.errorString()));
+    temp.close();
+    if (QFileInfo::exists(target))
+        temp.setPermissions(QFile(target).permissions());
+    if (!replaceFile(temp.fileName(), target))
+        throw FileError(QStringLiteral("Cannot create file \"%1\".").arg(nativePath(path)));
+    temp.setAutoRemove(false);
 }
