@@ -175,6 +175,11 @@ TEST(QuestionRun, PictureCodes)
     EXPECT_EQ(f.displayit->pictureSource(), "images\\quest.png");
     f.SpeedButton2Click(); // "lv"
     EXPECT_TRUE(visible(f.lvpic));
+    // The diagrams ship inside the program.
+    for (PictureBox *diagram : {f.lvpic, f.MCpic}) {
+        if (QFile::exists(QStringLiteral(":/form/%1.png").arg(diagram->objectName())))
+            EXPECT_FALSE(diagram->picture().isNull());
+    }
     EXPECT_FALSE(visible(f.displayit) || visible(f.MCpic));
     f.SpeedButton2Click(); // "m"
     EXPECT_TRUE(visible(f.MCpic));
