@@ -22,19 +22,6 @@ void TForm2::setUpdateStatus(const QStringList &lines)
     updatestatus->setLines(lines);
 }
 
-void TForm2::SpeedButton7Click()
-{
-}
-
-void TForm2::uptime1Timer()
-{
-    uptime1.stop();
-}
-
-void TForm2::abandonProgramUpdate(const QString &, const QString &)
-{
-}
-
 void TForm2::Timer2Timer()
 {
 }

@@ -38,6 +38,7 @@ inline QString notVerified()
 {
     return QStringLiteral("Update could not be verified, nothing was installed");
 }
+inline QString notInstalled() { return QStringLiteral("Update could not be installed"); }
 inline QString updaterMissing()
 {
     return QStringLiteral("TarvidErevuz.exe could not be started, nothing was installed");

@@ -70,8 +70,13 @@ void TForm2::FormActivate()
         showProblem(result.message);
         return;
     }
-    const QString trainer = QFileInfo(tarvid::trainerName()).absoluteFilePath();
-    if (!QProcess::startDetached(trainer, {}, QDir::currentPath()))
+    // The trainer gets no output channels of ours: they may be pipes that close when we end.
+    QProcess trainer;
+    trainer.setProgram(QFileInfo(tarvid::trainerName()).absoluteFilePath());
+    trainer.setWorkingDirectory(QDir::currentPath());
+    trainer.setStandardOutputFile(QProcess::nullDevice());
+    trainer.setStandardErrorFile(QProcess::nullDevice());
+    if (!trainer.startDetached())
         showProblem(QStringLiteral("The new version is installed, but %1 could not be started.")
                         .arg(tarvid::trainerName()));
     close();

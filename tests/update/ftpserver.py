@@ -7,11 +7,22 @@ Prints "PORT <n>" once it listens on 127.0.0.1, then one line per event: "OPEN <
 it accepts connections and never says a word, like a server that hangs.
 """
 import logging
+import os
 import socket
 import sys
+import threading
 import time
 
 root, user, password = sys.argv[1:4]
+
+
+def end_with_parent():
+    # The test holds our standard input open; when it goes away, so do we.
+    sys.stdin.buffer.read()
+    os._exit(0)
+
+
+threading.Thread(target=end_with_parent, daemon=True).start()
 silent = len(sys.argv) > 4 and sys.argv[4] == "silent"
 
 if silent:

@@ -8,6 +8,13 @@
 #include <QThread>
 
 #include <functional>
+#include <ostream>
+
+// Readable failures: gtest prints texts and lists of texts as they read.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // A loopback update server and a temporary program folder configured for it.
 struct UpdateFixture
