@@ -1,0 +1,58 @@
+#!/bin/sh
+# Serves an update server folder (made by publish-update.sh) read-only over FTP on 127.0.0.1 and
+# writes the matching TarvirUvevavaz.ini into the program folder: a fresh account with a random
+# password, the port and the public key of the folder. Runs until stopped with Ctrl+C.
+# Usage: sh scripts/serve-updates.sh SERVER_ROOT [PROGRAM_FOLDER [PORT]]
+# The program folder defaults to the staged build/program; the port to a free one.
+set -eu
+if [ $# -lt 1 ] || [ $# -gt 3 ]; then
+    echo "usage: sh scripts/serve-updates.sh SERVER_ROOT [PROGRAM_FOLDER [PORT]]" >&2
+    exit 2
+fi
+root=$(cd "$1" && pwd)
+program=${2:-$(dirname "$0")/../build/program}
+port=${3:-}
+[ -d "$root/public_html" ] || { echo "serve-updates: $root has no public_html" >&2; exit 1; }
+[ -d "$program" ] || { echo "serve-updates: no program folder $program" >&2; exit 1; }
+
+publickey=
+[ -f "$root/publickey.txt" ] && publickey=$(cat "$root/publickey.txt")
+[ -n "$publickey" ] ||
+    echo "serve-updates: $root/publickey.txt is missing; program updates will be refused" >&2
+
+# Debian's python3 has pyftpdlib; another python3 on the PATH may not.
+python=/usr/bin/python3
+if [ -z "$port" ]; then
+    port=$($python -c 'import socket
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1])')
+fi
+user=tarvik
+password=$(openssl rand -hex 16)
+
+(umask 077 && cat > "$program/TarvirUvevavaz.ini" <<INI
+[UpdateServer]
+Host=127.0.0.1
+Port=$port
+Username=$user
+Password="$password"
+PublicKey=$publickey
+INI
+)
+chmod 600 "$program/TarvirUvevavaz.ini"
+echo "serving $root on ftp://127.0.0.1:$port/ (read-only, account $user)"
+echo "wrote $program/TarvirUvevavaz.ini; stop the server with Ctrl+C"
+
+# The password goes to the server through the environment, never on a command line.
+TARVIK_FTP_PASSWORD=$password
+export TARVIK_FTP_PASSWORD
+exec $python -c 'import os, sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+root, port, user = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+authorizer = DummyAuthorizer()
+authorizer.add_user(user, os.environ.pop("TARVIK_FTP_PASSWORD"), root, perm="elr")
+FTPHandler.authorizer = authorizer
+FTPServer(("127.0.0.1", port), FTPHandler).serve_forever()' "$root" "$port" "$user"
