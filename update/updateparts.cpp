@@ -21,7 +21,3 @@ void TForm2::setUpdateStatus(const QStringList &lines)
 {
     updatestatus->setLines(lines);
 }
-
-void TForm2::Timer2Timer()
-{
-}
