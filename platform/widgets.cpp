@@ -4,7 +4,10 @@
 #include "platform/paths.h"
 
 #include <QEnterEvent>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QPixmapCache>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,12 +21,23 @@ PictureBox::PictureBox(QWidget *parent, const QString &name, Fit fit) : QWidget(
 void PictureBox::loadFromFile(const QString &path)
 {
     const QString resolved = resolvePath(path);
-    QImageReader reader(resolved);
-    const QImage image = reader.read();
-    if (image.isNull())
-        throw FileError(QStringLiteral("Cannot load picture \"%1\". %2")
-                            .arg(nativePath(path), reader.errorString()));
-    setPicture(QPixmap::fromImage(image), path);
+    // Pictures come back often (the placeholder on every category, the answer dots on every
+    // question): a decoded picture is kept while its file stays the same.
+    const QFileInfo info(resolved);
+    const QString key = QStringLiteral("file:") + info.absoluteFilePath() + QLatin1Char(':') +
+                        QString::number(info.size()) + QLatin1Char(':') +
+                        QString::number(info.lastModified().toMSecsSinceEpoch());
+    QPixmap pixmap;
+    if (!info.isFile() || !QPixmapCache::find(key, &pixmap)) {
+        QImageReader reader(resolved);
+        const QImage image = reader.read();
+        if (image.isNull())
+            throw FileError(QStringLiteral("Cannot load picture \"%1\". %2")
+                                .arg(nativePath(path), reader.errorString()));
+        pixmap = QPixmap::fromImage(image);
+        QPixmapCache::insert(key, pixmap);
+    }
+    setPicture(pixmap, path);
 }
 
 void PictureBox::setPicture(const QPixmap &pixmap, const QString &source)
