@@ -370,7 +370,11 @@ void SignPainter::paintItem(QPainter &p, const Item &item, const QRectF &box, qr
 
 qreal SignPainter::panelUnit(const Sign &sign) const
 {
-    return is(sign.family, "plate") ? 62 : 40;
+    // Plates and the large comprehensive boards carry few, big symbols; other panels hold
+    // legends of road-sign size.
+    if (is(sign.family, "plate"))
+        return 62;
+    return is(sign.family, "comprehensive") ? 90 : 40;
 }
 
 QSizeF SignPainter::panelSize(const Sign &sign) const
