@@ -13,9 +13,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QThread>
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 int main(int argc, char **argv)
 {
@@ -47,12 +52,30 @@ int main(int argc, char **argv)
                     throw std::runtime_error("no sign drawn for entry " + entry.toStdString() +
                                              " of " + c.name.toStdString());
         const pg::SignPainter painter(table);
-        int count = 0;
-        for (const pg::Sign &sign : table.signs()) {
-            pg::savePng(painter.render(sign),
-                        program.filePath(QStringLiteral("images/%1.png").arg(sign.entry)));
-            ++count;
-        }
+        // The signs are drawn by a few threads, each on its own pictures; the bytes of a picture
+        // do not depend on which thread drew it.
+        const int threads = qBound(1, QThread::idealThreadCount(), 4);
+        std::vector<std::thread> workers;
+        std::vector<std::string> failures(threads);
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([&, t] {
+                try {
+                    for (qsizetype i = t; i < table.signs().size(); i += threads) {
+                        const pg::Sign &sign = table.signs()[i];
+                        pg::savePng(
+                            painter.render(sign),
+                            program.filePath(QStringLiteral("images/%1.png").arg(sign.entry)));
+                    }
+                } catch (const std::exception &e) {
+                    failures[t] = e.what();
+                }
+            });
+        for (std::thread &w : workers)
+            w.join();
+        for (const std::string &f : failures)
+            if (!f.empty())
+                throw std::runtime_error(f);
+        int count = int(table.signs().size());
         count += pg::writeExtras(root, program, form, table, painter);
         if (args.size() > 4)
             pg::savePng(pg::contactSheet(table, painter), args[4]);
