@@ -28,6 +28,12 @@ bool startsWith(const QByteArray &bytes, const char *mark, int n)
     return bytes.size() >= n && memcmp(bytes.constData(), mark, size_t(n)) == 0;
 }
 
+bool startsWithMark(const QByteArray &bytes)
+{
+    return startsWith(bytes, "\xEF\xBB\xBF", 3) || startsWith(bytes, "\xFF\xFE", 2) ||
+           startsWith(bytes, "\xFE\xFF", 2);
+}
+
 // A lone surrogate is no character: it becomes U+FFFD, so every list holds valid text and saves
 // the same way in any encoding.
 void replaceLoneSurrogates(QString &text)
@@ -141,7 +147,9 @@ QByteArray TextList::encode(const QStringList &lines, TextEncoding encoding)
     switch (encoding) {
     case TextEncoding::Ansi: {
         QByteArray out;
-        if (toWindows1252(text, &out))
+        // Text that begins like a byte-order mark ("ÿþ", "þÿ", "ï»¿") would read back as marked
+        // text, so it goes out marked.
+        if (toWindows1252(text, &out) && !startsWithMark(out))
             return out;
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     }

@@ -12,8 +12,8 @@ enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 // Reading: lines end at CR LF, CR or LF; a final line break adds no line; a UTF-8 or UTF-16
 // byte-order mark selects that encoding, anything else is Windows-1252. Writing: every line ends
 // in CR LF, in the encoding last loaded (with its mark); a list never loaded writes Windows-1252
-// without a mark, unless it holds a character Windows-1252 cannot hold, in which case it writes
-// UTF-8 with a mark so nothing is lost. Saves are atomic.
+// without a mark, unless it holds a character Windows-1252 cannot hold or begins with the bytes of
+// a mark, in which case it writes UTF-8 with a mark so nothing is lost. Saves are atomic.
 class TextList
 {
 public:
