@@ -30,15 +30,8 @@ int main(int argc, char **argv)
             img.save(QStringLiteral("images/%1.png").arg(QLatin1String(pic)));
         }
         for (int i = 1; i <= bank; ++i) {
-            const QStringList lines = {QStringLiteral("Question %1: what does the sign mean?").arg(i),
-                                       QStringLiteral("A. One"), QStringLiteral("B. Two"),
-                                       QStringLiteral("C. Three"), QStringLiteral("1. A"),
-                                       QStringLiteral("2. B"), QStringLiteral("3. A and B"),
-                                       QStringLiteral("4. All"), QStringLiteral("b1"),
-                                       QString::number(1 + i % 3),
-                                       i % 2 ? QStringLiteral("0") : QStringLiteral("55")};
             writeFile(QStringLiteral("Questions/%1.lrn").arg(i),
-                      TextList::encode(lines, TextEncoding::Ansi));
+                      TextList::encode(benchQuestionLines(i), TextEncoding::Ansi));
         }
         writeFile(QStringLiteral("doc/maxcount.lrn"), "10\r\n10\r\n10\r\n");
         TForm2 form;

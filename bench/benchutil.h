@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -51,4 +52,20 @@ inline void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
+}
+
+// The lines of question file number i: an eleven-line question, every other one without a picture.
+inline QStringList benchQuestionLines(int i)
+{
+    return {QStringLiteral("Question %1: what does the sign mean?").arg(i),
+            QStringLiteral("A. One"),
+            QStringLiteral("B. Two"),
+            QStringLiteral("C. Three"),
+            QStringLiteral("1. A"),
+            QStringLiteral("2. B"),
+            QStringLiteral("3. A and B"),
+            QStringLiteral("4. All"),
+            QStringLiteral("b1"),
+            QString::number(1 + i % 3),
+            i % 2 ? QStringLiteral("0") : QStringLiteral("55")};
 }

@@ -1,0 +1,89 @@
+// Download: FtpDownloadFile of a 16,101,967-byte file from a loopback pyftpdlib server, against
+// the curl command line fetching the same file from the same server in active mode (curl -P -).
+// Both write the file to disk; the figure is throughput, so higher is better.
+// Usage: bench_download PROGRAM_FOLDER (the window is made there; the file is generated)
+
+#include "bench/benchftp.h"
+#include "bench/benchutil.h"
+#include "platform/application.h"
+#include "platform/message.h"
+#include "update/ftpdownload.h"
+
+#include "platform/launch.h"
+#include "shell/Unit2.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace {
+constexpr qint64 kSize = 16101967;
+constexpr int kRuns = 7;
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TrainerApplication app(argc, argv);
+    setMessageSink([](const QString &m) { std::fprintf(stderr, "message: %s\n", qPrintable(m)); });
+
+    BenchFtpServer server;
+    if (!server.port()) {
+        std::fprintf(stderr, "bench_download: the FTP server did not start\n");
+        return 2;
+    }
+    QByteArray payload(kSize, Qt::Uninitialized);
+    QRandomGenerator random(9);
+    for (qsizetype i = 0; i + 4 <= payload.size(); i += 4) {
+        const quint32 word = random.generate();
+        std::memcpy(payload.data() + i, &word, 4);
+    }
+    writeFile(server.root() + QStringLiteral("/public_html/updates/TarvirUvevavaz.exe"), payload);
+
+    // The program update shows its progress in the Options panel of the window, on the menu page.
+    if (argc < 2 || !QDir::setCurrent(QString::fromLocal8Bit(argv[1])))
+        return 2;
+    setLaunchHook([](const QString &) { return false; });
+    TForm2 form;
+    form.qdowload.stop();
+    form.show();
+    form.showPage(form.MenuT);
+    form.showStatus();
+    QTemporaryDir work;
+    QDir::setCurrent(work.path());
+
+    const QString url = QStringLiteral("ftp://%1:%2@%3:%4/public_html/updates/TarvirUvevavaz.exe")
+                            .arg(server.user, server.password, server.host)
+                            .arg(server.port());
+    const QString curlTarget = work.filePath(QStringLiteral("curl.bin"));
+    std::vector<double> trainer, curl;
+    for (int run = 0; run < kRuns; ++run) {
+        bool ok = false;
+        trainer.push_back(elapsedMs([&] {
+            ok = FtpDownloadFile(server.host, server.user, server.password, server.port(),
+                                 QStringLiteral("/public_html/updates"),
+                                 QStringLiteral("TarvirUvevavaz.exe"),
+                                 QStringLiteral("download.bin"), form.ProgressBar1,
+                                 form.DLstatus);
+        }));
+        if (!ok || QFileInfo(QStringLiteral("download.bin")).size() != kSize) {
+            std::fprintf(stderr, "bench_download: FtpDownloadFile failed\n");
+            return 1;
+        }
+        int status = -1;
+        curl.push_back(elapsedMs([&] {
+            status = QProcess::execute(QStringLiteral("curl"),
+                                       {QStringLiteral("-sS"), QStringLiteral("-P"),
+                                        QStringLiteral("-"), QStringLiteral("-o"), curlTarget,
+                                        url});
+        }));
+        if (status != 0 || QFileInfo(curlTarget).size() != kSize) {
+            std::fprintf(stderr, "bench_download: curl failed (%d)\n", status);
+            return 1;
+        }
+    }
+    const auto throughput = [](double ms) { return double(kSize) / 1e6 / (ms / 1000.0); };
+    report("download throughput (16 MB, active FTP)", throughput(median(trainer)),
+           throughput(median(curl)), "MB/s", 0.8, true);
+    QDir::setCurrent(QDir::rootPath());
+    return 0;
+}
