@@ -104,17 +104,7 @@ QPixmap questionBackground()
     const QPixmap stored(QStringLiteral(":/form/page_QuestionT.png"));
     if (!stored.isNull())
         return stored;
-    QPixmap pix(1008, 730);
-    QPainter p(&pix);
-    QLinearGradient blue(0, 0, 0, 730);
-    blue.setColorAt(0, winColor(kDarkBlue).lighter(115));
-    blue.setColorAt(1, winColor(kDarkBlue).darker(130));
-    p.fillRect(pix.rect(), blue);
-    QLinearGradient band(0, 0, 1008, 0);
-    band.setColorAt(0, QColor(128, 0, 0));
-    band.setColorAt(1, QColor(96, 0, 0));
-    p.fillRect(QRect(0, 680, 1008, 50), band);
-    return pix;
+    return bandedPage(QRect(0, 680, 1008, 50));
 }
 
 QLabel *textLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry,

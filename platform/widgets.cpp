@@ -182,6 +182,21 @@ void PagePanel::paintEvent(QPaintEvent *)
     }
 }
 
+QPixmap bandedPage(const QRect &band)
+{
+    QPixmap pix(1008, 730);
+    QPainter p(&pix);
+    QLinearGradient blue(0, 0, 0, 730);
+    blue.setColorAt(0, winColor(11220257).lighter(115));
+    blue.setColorAt(1, winColor(11220257).darker(130));
+    p.fillRect(pix.rect(), blue);
+    QLinearGradient maroon(band.left(), 0, band.right(), 0);
+    maroon.setColorAt(0, QColor(128, 0, 0));
+    maroon.setColorAt(1, QColor(96, 0, 0));
+    p.fillRect(band, maroon);
+    return pix;
+}
+
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text,
                   const QRect &geometry)
 {

@@ -93,7 +93,10 @@ private:
     std::function<QPixmap()> mPainter;
 };
 
-// A label with the spec's name and geometry, transparent unless a background colour is given.
+// The program's dark-blue page (1008 x 730) with a maroon band over the given area.
+QPixmap bandedPage(const QRect &band);
+
+// A label with its name and geometry, transparent unless a background colour is given.
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry);
 
 // Windows colour integers (0x00BBGGRR) as colours.

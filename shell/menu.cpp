@@ -14,7 +14,6 @@ namespace {
 const unsigned kWhite = 16777215;
 const unsigned kYellow = 65535;
 const unsigned kMaroon = 128;
-const unsigned kDarkBlue = 11220257;
 
 struct MenuEntry
 {
@@ -80,17 +79,9 @@ protected:
 
 QPixmap menuBackground()
 {
-    QPixmap pix(1008, 730);
+    QPixmap pix = bandedPage(QRect(653, 0, 347, 653));
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient blue(0, 0, 0, 730);
-    blue.setColorAt(0, winColor(kDarkBlue).lighter(115));
-    blue.setColorAt(1, winColor(kDarkBlue).darker(130));
-    p.fillRect(pix.rect(), blue);
-    QLinearGradient maroon(653, 0, 1000, 0);
-    maroon.setColorAt(0, QColor(128, 0, 0));
-    maroon.setColorAt(1, QColor(96, 0, 0));
-    p.fillRect(QRect(653, 0, 347, 653), maroon);
     p.setPen(QPen(QColor(255, 255, 255, 60), 1));
     for (int top = 58; top < 620; top += 51)
         p.drawLine(672, top, 980, top);
@@ -169,8 +160,8 @@ void TForm2::buildMenuPage()
     frame->setObjectName(QStringLiteral("Shape1"));
     frame->setGeometry(72, 407, 568, 190);
     auto *chartHeading = makeLabel(MenuT, QStringLiteral("Label30"),
-                                   QStringLiteral("Learning Progress Chart"), {72, 380, 568, 26});
-    chartHeading->setFont(winFont(QStringLiteral("Arial"), 20, true));
+                                   QStringLiteral("Learning Progress Chart"), {72, 387, 568, 20});
+    chartHeading->setFont(winFont(QStringLiteral("Arial"), 17, true));
     chartHeading->setStyleSheet(QStringLiteral("color: white;"));
     for (const GaugeSpec &g : kGauges) {
         auto *heading = makeLabel(MenuT, QString(), QString::fromLatin1(g.heading),
