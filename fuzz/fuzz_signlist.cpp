@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     fuzzsupport::startApplication();
-    fuzzsupport::enterProgramFolder();
+    fuzzsupport::enterProgramFolder(argc, argv);
     return 0;
 }
 

@@ -11,9 +11,9 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    fuzzsupport::enterProgramFolder();
+    fuzzsupport::enterProgramFolder(argc, argv);
     return 0;
 }
 

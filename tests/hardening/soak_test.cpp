@@ -9,6 +9,7 @@
 #include "tests/engine/runfixture.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <unistd.h>
@@ -36,7 +37,10 @@ TEST(Soak, StepsAndMarkingsOverALargeBank)
                           ? qEnvironmentVariableIntValue("TARVIK_SOAK_STEPS")
                           : 2000;
     ASSERT_GE(steps, 1000);
+    QElapsedTimer clock;
+    clock.start();
     Session s(20000);
+    std::cout << "[soak] bank of 20,000 written in " << clock.restart() << " ms" << std::endl;
     s.signIn(QStringLiteral("soak"));
     TForm2 &form = *s.form;
     form.TextFader12Click();
@@ -63,6 +67,7 @@ TEST(Soak, StepsAndMarkingsOverALargeBank)
             peak = std::max(peak, residentKb());
     }
     QCoreApplication::processEvents();
+    std::cout << "[soak] " << steps << " steps in " << clock.elapsed() << " ms" << std::endl;
     const long growth = residentKb() - atThousand;
     std::cout << "[soak] " << steps << " steps, resident " << atThousand << " KB at step 1000, "
               << residentKb() << " KB at the end (peak " << peak << " KB): growth " << growth
