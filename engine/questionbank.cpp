@@ -5,20 +5,10 @@
 #include "platform/textlist.h"
 
 #include <QDir>
-#include <QDirIterator>
 
 int CountFiles()
 {
-    const QString folder = resolvePath(QStringLiteral("Questions"));
-    if (!QFileInfo(folder).isDir())
-        return 0;
-    int n = 0;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        ++n;
-    }
-    return n;
+    return countFolderFiles(resolvePath(QStringLiteral("Questions")));
 }
 
 QString questionPath(int n)

@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 QString findEntry(const QString &folder, const QString &name)
@@ -73,4 +78,35 @@ QString nativePath(const QString &path)
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return QDir::toNativeSeparators(p);
+}
+
+int countFolderFiles(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    // Counted from the raw listing: the entry types come with it, so only links and entries of
+    // unknown type need a look of their own. Much cheaper than a QFileInfo per entry on large
+    // folders, and counted alike.
+    const QByteArray path = QFile::encodeName(folder);
+    DIR *dir = opendir(path.constData());
+    if (!dir)
+        return 0;
+    int n = 0;
+    while (const dirent *e = readdir(dir)) {
+        if (e->d_type == DT_DIR)
+            continue;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            const QByteArray full = path + '/' + e->d_name;
+            if (stat(full.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+                continue; // a folder, or a link to one
+        }
+        ++n;
+    }
+    closedir(dir);
+    return n;
+#else
+    if (!QFileInfo(folder).isDir())
+        return 0;
+    return int(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size());
+#endif
 }

@@ -14,5 +14,10 @@ bool folderExists(const QString &path);
 // Deletes a file when it exists; returns false when it exists and could not be deleted.
 bool deleteFile(const QString &path);
 
+// The number of entries of a folder (a path as given, not resolved) that are not folders:
+// files, hidden ones included, and other non-folder entries such as links that lead nowhere.
+// 0 when it is no folder.
+int countFolderFiles(const QString &folder);
+
 // The path as a learner reads it in a message (with the platform's separators).
 QString nativePath(const QString &path);
