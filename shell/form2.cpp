@@ -179,6 +179,12 @@ void TForm2::buildOptionsPanel()
         w->hide();
 
     DLstatus = makeLabel(Panel2, QStringLiteral("DLstatus"), QString(), {16, 240, 546, 20});
+    // A download rewrites this text after every chunk; painted opaque in the panel's white, each
+    // repaint stays within the label instead of redrawing the panel and the gauges under it.
+    DLstatus->setAutoFillBackground(true);
+    QPalette statusPalette = DLstatus->palette();
+    statusPalette.setColor(QPalette::Window, Qt::white);
+    DLstatus->setPalette(statusPalette);
     ProgressBar1 = new QProgressBar(Panel2);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setGeometry(16, 268, 546, 22);
