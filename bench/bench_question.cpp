@@ -19,7 +19,14 @@ int main(int argc, char **argv)
     setMessageSink([](const QString &) {});
     setLaunchHook([](const QString &) { return false; });
     const QString old = QDir::currentPath();
-    for (int bank : {200, 2000, 20000}) {
+    // TARVIK_BENCH_BANKS="2000" times one bank size alone, for a profiler.
+    QList<int> banks{200, 2000, 20000};
+    if (qEnvironmentVariableIsSet("TARVIK_BENCH_BANKS")) {
+        banks.clear();
+        for (const QString &n : qEnvironmentVariable("TARVIK_BENCH_BANKS").split(QLatin1Char(',')))
+            banks << n.toInt();
+    }
+    for (int bank : std::as_const(banks)) {
         QTemporaryDir dir;
         QDir::setCurrent(dir.path());
         QDir().mkpath(QStringLiteral("doc"));
