@@ -18,8 +18,15 @@ bool launchProgram(const QString &fileName)
 {
     if (hook())
         return hook()(fileName);
-    const QString program = QFileInfo(resolvePath(fileName)).absoluteFilePath();
-    return QProcess::startDetached(program, {}, QDir::currentPath());
+    QProcess process;
+    process.setProgram(QFileInfo(resolvePath(fileName)).absoluteFilePath());
+    process.setWorkingDirectory(QDir::currentPath());
+    // The started program outlives us: it must not write into our output, which may be a pipe
+    // that closes when we end.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    return process.startDetached();
 }
 
 void setLaunchHook(LaunchHook h)
