@@ -54,8 +54,17 @@ int main(int argc, char **argv)
             TextList q;
             q.loadFromFile(questionPath(150));
         });
+        // Every step must also save the learner's position (an atomic replace of <name>.sav),
+        // which the floor leaves out; timed alone here, it shows how much of the step it is.
+        TextList saver = form.Saver;
+        int position = 0;
+        const double save = medianMs(steps, [&] {
+            saver.set(1, QString::number(++position));
+            saver.saveToFile(QStringLiteral("Bench.sav"));
+        });
         const QByteArray figure = "question step, bank of " + QByteArray::number(bank);
         report(figure.constData(), step, floor, "ms", 1.5);
+        report((figure + ", floor + position save").constData(), step, floor + save, "ms", 1.5);
         QDir::setCurrent(old);
     }
     return 0;
