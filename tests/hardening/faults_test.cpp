@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace {
 
@@ -51,13 +52,13 @@ QStringList questionFiles()
 }
 
 // A program folder with a bank and installed version 1, and a server offering version 2 as an
-// executable of 1 MB.
+// executable of 2 MB.
 void offerVersion2(ProgramFolder &folder, const FaultServer &server)
 {
     folder.writeQuestions(3);
     folder.writeLines("doc/ver.txt", {"1"});
     server.write("public_html/updates/ver.txt", "2\r\n");
-    server.write("public_html/updates/TarvirUvevavaz2.exe", QByteArray(1000000, 'x'));
+    server.write("public_html/updates/TarvirUvevavaz2.exe", QByteArray(2000000, 'x'));
     server.writeConfig();
 }
 
@@ -87,7 +88,7 @@ void expectNothingInstalled(TForm2 &form, ProgramFolder &folder)
 TEST(ServerFaults, KilledInTheMiddleOfTheProgramDownload)
 {
     ProgramFolder folder;
-    FaultServer server(FaultServer::Mode::Die, 300000);
+    FaultServer server(FaultServer::Mode::Die, 600000);
     ASSERT_TRUE(server.isRunning());
     offerVersion2(folder, server);
     TForm2 form;
@@ -154,7 +155,11 @@ TEST(ServerFaults, ServerThatStandsStillOrNeverAnswersEndsWithinTheTimeLimit)
         clock.start();
         EXPECT_GT(downloadVersion2(form), 10); // the window went on while it waited
         EXPECT_LT(clock.elapsed(), 30000);
+        std::cout << "[fault] download from a server standing still ended after "
+                  << clock.elapsed() << " ms" << std::endl;
         expectNothingInstalled(form, folder);
+        EXPECT_GT(form.ProgressBar1->value(), 0);
+        EXPECT_LT(form.ProgressBar1->value(), 100);
     }
 
     // The question-bank loop: the same in the middle of a question file.
@@ -171,6 +176,8 @@ TEST(ServerFaults, ServerThatStandsStillOrNeverAnswersEndsWithinTheTimeLimit)
         form.qdowloadTimer();
         EXPECT_TRUE(runUntil([&] { return form.updatestatus->lines() == QStringList{kFailed}; },
                              30000));
+        std::cout << "[fault] question loop with a server standing still ended after "
+                  << clock.elapsed() << " ms" << std::endl;
         EXPECT_TRUE(questionFiles().isEmpty());
         EXPECT_FALSE(form.FTP.Connected());
     }
@@ -191,6 +198,8 @@ TEST(ServerFaults, ServerThatStandsStillOrNeverAnswersEndsWithinTheTimeLimit)
         EXPECT_EQ(form.updatestatus->lines(), QStringList{updatetext::noConnection()});
         EXPECT_TRUE(form.SpeedButton7->isEnabled());
         EXPECT_LT(clock.elapsed(), 30000);
+        std::cout << "[fault] both updates against a silent server ended after "
+                  << clock.elapsed() << " ms" << std::endl;
         EXPECT_TRUE(questionFiles().isEmpty());
         EXPECT_FALSE(folder.exists("doc/qcount.txt") || folder.exists("doc/tempver.txt"));
     }

@@ -51,7 +51,7 @@ FaultServer::~FaultServer()
 
 bool FaultServer::hasDied()
 {
-    return mProcess.state() == QProcess::NotRunning || mProcess.waitForFinished(0);
+    return mProcess.state() == QProcess::NotRunning || mProcess.waitForFinished(5000);
 }
 
 void FaultServer::write(const QString &relative, const QByteArray &bytes) const
