@@ -13,6 +13,8 @@
 #include "shell/Unit2.h"
 
 #include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
 #include <QRandomGenerator>
 
 namespace {
@@ -55,20 +57,26 @@ int main(int argc, char **argv)
                             .arg(server.user, server.password, server.host)
                             .arg(server.port());
     const QString curlTarget = work.filePath(QStringLiteral("curl.bin"));
-    std::vector<double> trainer, curl;
-    for (int run = 0; run < kRuns; ++run) {
+    // The download with the Options panel's bar and text, as the program update runs it, and
+    // without them: the difference is the window's share (events and repaints after every chunk).
+    const auto download = [&](QProgressBar *bar, QLabel *text) {
         bool ok = false;
-        trainer.push_back(elapsedMs([&] {
+        const double ms = elapsedMs([&] {
             ok = FtpDownloadFile(server.host, server.user, server.password, server.port(),
                                  QStringLiteral("/public_html/updates"),
                                  QStringLiteral("TarvirUvevavaz.exe"),
-                                 QStringLiteral("download.bin"), form.ProgressBar1,
-                                 form.DLstatus);
-        }));
+                                 QStringLiteral("download.bin"), bar, text);
+        });
         if (!ok || QFileInfo(QStringLiteral("download.bin")).size() != kSize) {
             std::fprintf(stderr, "bench_download: FtpDownloadFile failed\n");
-            return 1;
+            std::exit(1);
         }
+        return ms;
+    };
+    std::vector<double> trainer, bare, curl;
+    for (int run = 0; run < kRuns; ++run) {
+        trainer.push_back(download(form.ProgressBar1, form.DLstatus));
+        bare.push_back(download(nullptr, nullptr));
         int status = -1;
         curl.push_back(elapsedMs([&] {
             status = QProcess::execute(QStringLiteral("curl"),
@@ -83,6 +91,8 @@ int main(int argc, char **argv)
     }
     const auto throughput = [](double ms) { return double(kSize) / 1e6 / (ms / 1000.0); };
     report("download throughput (16 MB, active FTP)", throughput(median(trainer)),
+           throughput(median(curl)), "MB/s", 0.8, true);
+    report("download throughput, no progress widgets", throughput(median(bare)),
            throughput(median(curl)), "MB/s", 0.8, true);
     QDir::setCurrent(QDir::rootPath());
     return 0;

@@ -99,8 +99,11 @@ def main():
             proc.terminate()
     for name in sorted(os.listdir(os.path.join(build, "bench"))):
         path = os.path.join(build, "bench", name)
+        # Only programs the suite still has a source for: a stale one left in the build
+        # folder must not add rows.
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)), name + ".cpp")
         if name.startswith("bench_") and name != "bench_startup" and os.path.isfile(path) \
-                and os.access(path, os.X_OK):
+                and os.access(path, os.X_OK) and os.path.exists(source):
             bench_inprocess(build, name, [os.path.join(build, "program")])
 
     print(f"{'figure':48} {'median':>10} {'floor':>10} {'unit':5} {'ratio':>6}  target  result")
