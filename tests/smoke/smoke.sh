@@ -29,10 +29,16 @@ while [ -z "$WIN" ]; do
     sleep 0.1
     WIN=$(xdotool search --name "Tarvik Vuzurira V" 2>/dev/null | head -1)
 done
-sleep 0.5
 TITLE=$(xdotool getwindowname "$WIN")
 echo "window: $TITLE"
 xdotool windowactivate --sync "$WIN" 2>/dev/null || xdotool windowfocus --sync "$WIN"
+# Wait until the window holds the keyboard focus, then give a slow (sanitizer) build a moment to
+# finish its first paint, so no keystroke is lost.
+i=0
+until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WIN" ]; do
+    i=$((i + 1)); [ $i -gt 50 ] && break; sleep 0.1
+done
+sleep 1.5
 
 # The prompt is selected, so typing replaces it; Enter acts as Next.
 xdotool type --delay 30 "Smoke Learner"
