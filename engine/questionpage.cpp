@@ -176,7 +176,7 @@ void TForm2::buildQuestionPage()
     for (PictureBox *diagram : {lvpic, MCpic}) {
         const QString resource = QStringLiteral(":/form/%1.png").arg(diagram->objectName());
         diagram->setGeometry(kFeedbackArea);
-        diagram->setPicture(QPixmap(resource), resource);
+        diagram->setStoredPicture(resource);
         diagram->hide();
     }
     displayit = new PictureBox(GroupBox1, QStringLiteral("displayit"), PictureBox::Fit::Center);

@@ -40,8 +40,31 @@ void PictureBox::loadFromFile(const QString &path)
     setPicture(pixmap, path);
 }
 
+void PictureBox::setStoredPicture(const QString &resource)
+{
+    mPixmap = QPixmap();
+    mSource = resource;
+    mPending = true;
+    if (mFit == Fit::AutoSize) {
+        const QSize size = QImageReader(resource).size();
+        if (size.isValid())
+            resize(size);
+    }
+    update();
+}
+
+const QPixmap &PictureBox::picture() const
+{
+    if (mPending) {
+        mPending = false;
+        mPixmap = QPixmap(mSource);
+    }
+    return mPixmap;
+}
+
 void PictureBox::setPicture(const QPixmap &pixmap, const QString &source)
 {
+    mPending = false;
     mPixmap = pixmap;
     mSource = source;
     if (mFit == Fit::AutoSize && !mPixmap.isNull())
@@ -52,12 +75,15 @@ void PictureBox::setPicture(const QPixmap &pixmap, const QString &source)
 void PictureBox::setFit(Fit fit)
 {
     mFit = fit;
-    setPicture(mPixmap, mSource);
+    if (mPending)
+        update();
+    else
+        setPicture(mPixmap, mSource);
 }
 
 void PictureBox::paintEvent(QPaintEvent *)
 {
-    if (mPixmap.isNull())
+    if (picture().isNull())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -22,7 +22,11 @@ public:
     // missing or cannot be decoded, and keeps the old picture then.
     void loadFromFile(const QString &path);
     void setPicture(const QPixmap &pixmap, const QString &source = QString());
-    const QPixmap &picture() const { return mPixmap; }
+    // A picture stored with the window (a resource path): decoded only when first painted or
+    // asked for, so pictures of pages never shown cost no memory. An auto-sized box takes the
+    // picture's size at once.
+    void setStoredPicture(const QString &resource);
+    const QPixmap &picture() const;
     // The file or resource the picture came from, as given.
     const QString &pictureSource() const { return mSource; }
     void setFit(Fit fit);
@@ -41,8 +45,9 @@ protected:
     void leaveEvent(QEvent *) override;
 
 private:
-    QPixmap mPixmap;
+    mutable QPixmap mPixmap;
     QString mSource;
+    mutable bool mPending = false;
     Fit mFit;
 };
 

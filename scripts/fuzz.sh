@@ -19,9 +19,15 @@ for t in $TARGETS; do
     name=${t#fuzz_}
     mkdir -p "build-fuzz/corpus/$name"
     echo "fuzzing $name for ${EACH}s"
+    status=0
     build-fuzz/fuzz/$t -max_total_time="$EACH" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="build-fuzz/$t-" \
-        "build-fuzz/corpus/$name" "fuzz/corpus/$name" $( [ -d "fuzz/regressions/$name" ] && echo "fuzz/regressions/$name") 2>&1 | grep -E "^(stat::number_of_executed_units|stat::peak_rss|==|SUMMARY|Running|INFO: seed)" || true
+        "build-fuzz/corpus/$name" "fuzz/corpus/$name" $( [ -d "fuzz/regressions/$name" ] && echo "fuzz/regressions/$name") \
+        >"build-fuzz/$t.log" 2>&1 || status=$?
+    grep -E "^(stat::number_of_executed_units|stat::peak_rss|==|SUMMARY|INFO: seed)" "build-fuzz/$t.log" || true
+    if [ "$status" -ne 0 ]; then
+        echo "FINDING or failure in $t (exit $status):"; tail -30 "build-fuzz/$t.log"; exit 1
+    fi
     # libFuzzer leaves crash-, leak- or timeout- files behind a finding.
     if ls build-fuzz/$t-* >/dev/null 2>&1; then
         echo "FINDING in $t:"; ls build-fuzz/$t-*; exit 1

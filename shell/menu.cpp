@@ -151,10 +151,8 @@ void TForm2::buildMenuPage()
     advert = new PictureBox(MenuT, QStringLiteral("advert"), PictureBox::Fit::AutoSize);
     advert->move(72, 272);
     advert->setCursor(Qt::PointingHandCursor);
-    advert->setPicture(QPixmap(QStringLiteral(":/form/advert.png")),
-                       QStringLiteral(":/form/advert.png"));
-    if (advert->picture().isNull())
-        advert->resize(560, 114);
+    advert->resize(560, 114);
+    advert->setStoredPicture(QStringLiteral(":/form/advert.png"));
 
     auto *frame = new HatchedFrame(MenuT);
     frame->setObjectName(QStringLiteral("Shape1"));

@@ -123,8 +123,7 @@ void TForm2::buildCoursePage()
             const QString name = QString::fromLatin1(c.names[i]);
             boxes[i] = new PictureBox(Course, name, PictureBox::Fit::Stretch);
             boxes[i]->setGeometry(c.left, 304, 200, 205);
-            boxes[i]->setPicture(QPixmap(QStringLiteral(":/form/%1.png").arg(name)),
-                                 QStringLiteral(":/form/%1.png").arg(name));
+            boxes[i]->setStoredPicture(QStringLiteral(":/form/%1.png").arg(name));
             boxes[i]->setCursor(Qt::PointingHandCursor);
         }
         this->*c.base = boxes[0];

@@ -93,7 +93,7 @@ void showFormPicture(PictureBox *box)
 {
     const QString resource = QStringLiteral(":/form/%1.png").arg(box->objectName());
     if (QFile::exists(resource))
-        box->setPicture(QPixmap(resource), resource);
+        box->setStoredPicture(resource);
 }
 
 void showRtfDocument(QTextBrowser *box, const QString &path)
