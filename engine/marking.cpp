@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/textlist.h"
+#include "practice/practicehost.h"
 #include "shell/learnerfiles.h"
 
 namespace {
@@ -100,6 +101,9 @@ void TForm2::incorrect()
         for (QLabel *statement : {Q1, Q2, Q3})
             setTextColor(statement, Qt::black);
     }
+    // A question that names its right answer joins the learner's mistakes.
+    if (a == 1 || b == 1 || c == 1 || d == 1)
+        practice->answerMissed(Qnumber.value());
 }
 
 void TForm2::scoreCategory(bool right)

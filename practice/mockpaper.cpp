@@ -26,9 +26,7 @@ int mockPaperSize()
     return size;
 }
 
-namespace {
-
-int keyOption(const QString &key)
+int answerOption(const QString &key)
 {
     const std::array<int, 4> flags = answerFlags(key);
     for (int i = 0; i < 4; ++i) {
@@ -37,6 +35,8 @@ int keyOption(const QString &key)
     }
     return 0;
 }
+
+namespace {
 
 int sectionOf(const QString &category)
 {
@@ -59,7 +59,7 @@ QList<BankQuestion> scanQuestionBank()
             continue;
         try {
             const QuestionFile q = QuestionFile::load(questionPath(n));
-            bank.append({n, q.category, keyOption(q.answerKey)});
+            bank.append({n, q.category, answerOption(q.answerKey)});
         } catch (const FileError &) {
             // A broken question cannot be asked; the rest of the bank still makes a paper.
         }

@@ -33,6 +33,9 @@ struct BankQuestion
     int key = 0; // the right option 1..4, 0 when the key names none
 };
 
+// The option (1..4) an answer key names, 0 when it names none.
+int answerOption(const QString &key);
+
 // Every question of the Questions folder, 1 to the number of files; a file that is missing or
 // cannot be read is left out.
 QList<BankQuestion> scanQuestionBank();

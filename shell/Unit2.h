@@ -22,6 +22,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+class PracticeHost;
+
 class TForm2 : public QMainWindow
 {
     Q_OBJECT
@@ -209,6 +211,10 @@ public:
     void abandonQuestionUpdate();
     // Ends a program update that is not installed: the download goes, the check works again.
     void abandonProgramUpdate(const QString &download, const QString &status);
+
+    // ---- practice: mock test, My Mistakes, progress report (practice/) ----
+    // Owns the practice pages and their menu entries; told of every answer marked wrong.
+    PracticeHost *practice = nullptr;
 
 public slots:
     // shell

@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/message.h"
 #include "platform/paths.h"
+#include "practice/practicehost.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +32,7 @@ const char *const kContactText =
 TForm2::TForm2(QWidget *parent) : QMainWindow(parent)
 {
     buildWindow();
+    practice = new PracticeHost(this);
     guardEvent([this] { FormCreate(); });
 }
 
