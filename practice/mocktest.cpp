@@ -7,6 +7,7 @@
 #include "practice/mockhistory.h"
 #include "practice/practicehost.h"
 #include "practice/questionview.h"
+#include "practice/randomsource.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,6 +57,12 @@ const char *const kRules =
     "road signs 30 (pass mark 24), vehicle controls 8 (pass mark 6). You have 60 minutes; each "
     "section is passed on its own. Keys: 1-4 answer, Right/Left or Page Down/Up move, F flags a "
     "question for review, H hands the paper in.";
+
+void showShortage(const PaperDraw &draw)
+{
+    showMessage(QStringLiteral("A mock test cannot be set for your course yet.\n") +
+                draw.shortages.join(QLatin1Char('\n')));
+}
 
 } // namespace
 
@@ -237,6 +244,13 @@ void MockTest::open()
 {
     if (!mHost->checkLearner())
         return;
+    // Said at once, before the learner reads the start page: a paper cannot be set.
+    RandomSource trial(0);
+    const PaperDraw draw = drawPaper(scanQuestionBank(), mHost->notes(), mHost->course(), trial);
+    if (!draw.ok()) {
+        showShortage(draw);
+        return;
+    }
     MockHistory history;
     history.load(mockHistoryPath(mHost->learner()));
     mChart->setPapers(history.last(10));
@@ -263,8 +277,7 @@ bool MockTest::startPaper()
     const QList<BankQuestion> bank = scanQuestionBank();
     const PaperDraw draw = drawPaper(bank, mHost->notes(), mHost->course(), mHost->random());
     if (!draw.ok()) {
-        showMessage(QStringLiteral("A mock test cannot be set for your course yet.\n") +
-                    draw.shortages.join(QLatin1Char('\n')));
+        showShortage(draw);
         return false;
     }
     mPaper = MockPaper(draw.numbers, bank);

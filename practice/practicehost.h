@@ -29,6 +29,8 @@ public:
 
     TForm2 *form() const { return mForm; }
     const PracticeClock &clock() const { return *mClock; }
+    // Takes effect for the next paper.
+    void setClock(std::unique_ptr<PracticeClock> clock) { mClock = std::move(clock); }
     RandomSource &random() { return mRandom; }
     void setRandomSource(const RandomSource &random) { mRandom = random; }
     MockTest *mockTest() const { return mMockTest; }
