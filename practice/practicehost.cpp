@@ -169,8 +169,8 @@ void PracticeHost::progressReportClick()
     ProgressReport report = ProgressReport::gather(learner(), course(), mClock->now());
     // The chart's scores as the menu shows them.
     report.chartScores = {mForm->SpinRR.value(), mForm->SpinVC.value(), mForm->SpinRS.value()};
-    report.chartMaxima = {mForm->GaugeRR->maxValue(), mForm->GaugeVC->maxValue(),
-                          mForm->GaugeRS->maxValue()};
+    // The counts of the first pass (0 until it is done), not the gauges' starting maxima.
+    report.chartMaxima = {mForm->rrmax.value(), mForm->vcmax.value(), mForm->rsmax.value()};
     report.write(path);
     showMessage(QStringLiteral("Your progress report is saved as \"%1\".").arg(nativePath(path)));
 }
