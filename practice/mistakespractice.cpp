@@ -132,8 +132,9 @@ void MistakesPractice::answer(int option)
     mVerdict->setText(right ? QStringLiteral("Right") : QStringLiteral("Wrong"));
     mVerdict->setStyleSheet(right ? QStringLiteral("color: rgb(0,128,0);")
                                   : QStringLiteral("color: rgb(200,0,0);"));
-    mRightAnswer->setText(key == 0 ? QStringLiteral("This question names no right answer.")
-                                   : QStringLiteral("The right answer: %1").arg(mView->optionText(key)));
+    mRightAnswer->setText(key == 0
+                              ? QStringLiteral("This question names no right answer.")
+                              : QStringLiteral("The right answer: %1").arg(mView->optionText(key)));
     const QString why = mHost->notes().explanation(number);
     mExplanation->setText(why.isEmpty() ? QStringLiteral("No explanation for this question yet.")
                                         : why);

@@ -51,7 +51,8 @@ bool MockHistory::parseLine(const QString &line, MockRecord *record)
     bool ok = true;
     for (int i = 0; i < 3 && ok; ++i) {
         r.scores[size_t(i)] = fields.at(2 + i).toInt(&ok);
-        ok = ok && r.scores[size_t(i)] >= 0 && r.scores[size_t(i)] <= mockSections()[size_t(i)].count;
+        ok = ok && r.scores[size_t(i)] >= 0 &&
+             r.scores[size_t(i)] <= mockSections()[size_t(i)].count;
     }
     if (!ok)
         return false;

@@ -213,8 +213,9 @@ void MockTest::buildResultPage()
                          30, true);
     mOverall->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (int i = 0; i < 3; ++i) {
-        mSectionLines.append(pageLabel(mResultPage, QStringLiteral("MockSectionResult%1").arg(i + 1),
-                                       QString(), {24, 60 + 30 * i, 700, 28}, 20, true));
+        mSectionLines.append(pageLabel(mResultPage,
+                                       QStringLiteral("MockSectionResult%1").arg(i + 1), QString(),
+                                       {24, 60 + 30 * i, 700, 28}, 20, true));
     }
     mTimeUsed = pageLabel(mResultPage, QStringLiteral("MockTimeUsed"), QString(),
                           {24, 150, 400, 26}, 18);
@@ -259,7 +260,8 @@ void MockTest::open()
     } else {
         const MockRecord &r = history.records().last();
         mLastPaper->setText(
-            QStringLiteral("Last paper %1: %2 (%3/30, %4/30, %5/8) in %6. Press Enter for a new one.")
+            QStringLiteral(
+                "Last paper %1: %2 (%3/30, %4/30, %5/8) in %6. Press Enter for a new one.")
                 .arg(r.when.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
                      r.passed() ? QStringLiteral("PASSED") : QStringLiteral("FAILED"))
                 .arg(r.scores[0])
@@ -385,7 +387,8 @@ void MockTest::tick()
 {
     if (!mRunning)
         return;
-    mTimeLeft->setText(QStringLiteral("Time left %1").arg(Countdown::format(mCountdown->secondsLeft())));
+    mTimeLeft->setText(
+        QStringLiteral("Time left %1").arg(Countdown::format(mCountdown->secondsLeft())));
     if (mCountdown->isWarning() && !mWarned) {
         mWarned = true;
         mWarning->show();
@@ -432,7 +435,8 @@ void MockTest::showResult()
                                    : QStringLiteral("color: rgb(255,110,110);"));
     for (int i = 0; i < 3; ++i)
         mSectionLines.at(i)->setText(sectionLine(i, scores[size_t(i)]));
-    mTimeUsed->setText(QStringLiteral("Time used %1 of 60:00").arg(Countdown::format(mSecondsUsed)));
+    mTimeUsed->setText(
+        QStringLiteral("Time used %1 of 60:00").arg(Countdown::format(mSecondsUsed)));
     mWrongOnly->setChecked(false);
     fillReview();
     mHost->showPage(mResultPage);
@@ -463,8 +467,9 @@ void MockTest::fillReview()
         }
         const QString verdict = item.answer == 0 ? QStringLiteral("<span style='color:#b00000'>"
                                                                   "Not answered</span>")
-                                : right ? QStringLiteral("<span style='color:#008000'>Right</span>")
-                                        : QStringLiteral("<span style='color:#c80000'>Wrong</span>");
+                                : right
+                                    ? QStringLiteral("<span style='color:#008000'>Right</span>")
+                                    : QStringLiteral("<span style='color:#c80000'>Wrong</span>");
         html += QStringLiteral("<h3>%1. %2 &mdash; %3 (question no. %4)</h3><p><b>%5</b></p>")
                     .arg(i + 1)
                     .arg(verdict,

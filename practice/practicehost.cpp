@@ -1,5 +1,6 @@
 #include "practice/practicehost.h"
 
+#include "platform/errors.h"
 #include "platform/message.h"
 #include "platform/paths.h"
 #include "practice/mistakes.h"
@@ -56,7 +57,8 @@ QString chooseReportFile(const QString &suggested)
 } // namespace
 
 PracticeHost::PracticeHost(TForm2 *form, std::unique_ptr<PracticeClock> clock)
-    : QObject(form), mForm(form), mClock(clock ? std::move(clock) : std::make_unique<SystemClock>()),
+    : QObject(form), mForm(form),
+      mClock(clock ? std::move(clock) : std::make_unique<SystemClock>()),
       mRandom(RandomSource::unpredictable()), mChooseReportPath(chooseReportFile)
 {
     mMockTest = new MockTest(this);
@@ -121,7 +123,13 @@ bool PracticeHost::checkLearner() const
 
 QuestionNotes PracticeHost::notes() const
 {
-    return QuestionNotes::load(QuestionNotes::fileName());
+    // A notes file that cannot be read must not cost a learner a handed-in paper: the questions
+    // are then for every course and have no explanation.
+    try {
+        return QuestionNotes::load(QuestionNotes::fileName());
+    } catch (const FileError &) {
+        return QuestionNotes();
+    }
 }
 
 void PracticeHost::addPage(PagePanel *page)

@@ -29,7 +29,7 @@ public:
 
     TForm2 *form() const { return mForm; }
     const PracticeClock &clock() const { return *mClock; }
-    // Takes effect for the next paper.
+    // Only while no paper runs: the running paper's count-down reads the clock it started with.
     void setClock(std::unique_ptr<PracticeClock> clock) { mClock = std::move(clock); }
     RandomSource &random() { return mRandom; }
     void setRandomSource(const RandomSource &random) { mRandom = random; }
@@ -42,7 +42,7 @@ public:
     QString course() const;
     // The guard of the entries: a signed-in learner with a course (after its message, false).
     bool checkLearner() const;
-    // The question notes, read afresh (a missing file is no notes).
+    // The question notes, read afresh (a missing or unreadable file is no notes).
     QuestionNotes notes() const;
 
     // Adds a page to the window and shows it / shows the menu.

@@ -143,9 +143,10 @@ QByteArray ProgressReport::pdf() const
         Table t{p, 0, width, {0.5, 0.5}, y, 20};
         t.row({QStringLiteral("Category"), QStringLiteral("Score")}, true);
         for (size_t i = 0; i < categories().size(); ++i) {
-            const QString score = chartMaxima[i] > 0
-                                      ? QStringLiteral("%1 of %2").arg(chartScores[i]).arg(chartMaxima[i])
-                                      : QString::number(chartScores[i]);
+            const QString score =
+                chartMaxima[i] > 0
+                    ? QStringLiteral("%1 of %2").arg(chartScores[i]).arg(chartMaxima[i])
+                    : QString::number(chartScores[i]);
             t.row({QString::fromLatin1(categories()[i].name), score});
         }
         y = t.y + 16;
@@ -176,7 +177,8 @@ QByteArray ProgressReport::pdf() const
             t.row(cells);
         }
         y = t.y + 12;
-        paintHistoryChart(p, QRectF(0, y, width, 200), papers.mid(qMax(0, int(papers.size()) - 10)));
+        paintHistoryChart(p, QRectF(0, y, width, 200),
+                          papers.mid(qMax(0, int(papers.size()) - 10)));
         y += 212;
     }
 

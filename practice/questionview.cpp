@@ -46,8 +46,8 @@ void setColor(QLabel *label, const QColor &color, bool bold = false)
 QuestionView::QuestionView(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("QuestionView"));
-    setStyleSheet(QStringLiteral(
-        "#QuestionView { background: white; border: 2px solid rgb(128,0,0); border-radius: 8px; }"));
+    setStyleSheet(QStringLiteral("#QuestionView { background: white; border: 2px solid "
+                                 "rgb(128,0,0); border-radius: 8px; }"));
     const int width = 700;
     mStem = makeLabel(this, QStringLiteral("Stem"), QString(), {16, 10, width - 32, 60});
     mStem->setFont(winFont(QStringLiteral("Tahoma"), 22, true));
@@ -59,8 +59,8 @@ QuestionView::QuestionView(QWidget *parent) : QFrame(parent)
         mStatements[size_t(i)]->setFont(winFont(QStringLiteral("Tahoma"), 17));
         mStatements[size_t(i)]->setWordWrap(true);
     }
-    QLabel *combination = makeLabel(this, QString(), QStringLiteral("Choose the Correct Combination"),
-                                    {16, 222, 420, 26});
+    QLabel *combination = makeLabel(
+        this, QString(), QStringLiteral("Choose the Correct Combination"), {16, 222, 420, 26});
     combination->setFont(winFont(QStringLiteral("Tahoma"), 17, true));
     setColor(combination, kDarkBlue);
     for (int i = 0; i < 4; ++i) {

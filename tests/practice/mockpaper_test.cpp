@@ -58,8 +58,9 @@ TEST(MockDraw, SameSeedSamePaperOtherSeedOtherPaper)
     EXPECT_EQ(a, drawPaper(bank, QuestionNotes(), "hv", second).numbers);
     EXPECT_NE(a, drawPaper(bank, QuestionNotes(), "hv", third).numbers);
     // Drawn, not taken in bank order.
-    EXPECT_NE(a.mid(0, 30), QList<int>({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
-                                        16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}));
+    EXPECT_NE(a.mid(0, 30),
+              QList<int>({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                          16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}));
 }
 
 TEST(MockDraw, NotesDecideTheCourseAndKeylessQuestionsAreLeftOut)
@@ -79,7 +80,8 @@ TEST(MockDraw, NotesDecideTheCourseAndKeylessQuestionsAreLeftOut)
     ASSERT_FALSE(lv.ok());
     EXPECT_TRUE(lv.numbers.isEmpty());
     ASSERT_EQ(lv.shortages.size(), 1);
-    EXPECT_TRUE(lv.shortages.at(0).contains("Rules of the road")) << lv.shortages.at(0).toStdString();
+    EXPECT_TRUE(lv.shortages.at(0).contains("Rules of the road"))
+        << lv.shortages.at(0).toStdString();
     EXPECT_TRUE(lv.shortages.at(0).contains("holds 29")) << lv.shortages.at(0).toStdString();
 
     const PaperDraw m = drawPaper(bank, notes, "m", random);

@@ -45,8 +45,9 @@ TEST(MockHistoryFile, RoundTripKeepsEveryFieldAndUnreadableLines)
     EXPECT_EQ(r.answers, (QList<QPair<int, int>>{{12, 1}, {7, 0}, {450, 4}}));
     EXPECT_EQ(again.records().at(1).secondsUsed, 60);
     const QByteArray bytes = folder.read("doc/Ann.mock");
-    EXPECT_TRUE(bytes.startsWith("not a paper\r\n2026-12-15 09:30:05\thv\t24\t30\t5\t1834\t12=1 7=0 "
-                                 "450=4\r\n"))
+    EXPECT_TRUE(
+        bytes.startsWith("not a paper\r\n2026-12-15 09:30:05\thv\t24\t30\t5\t1834\t12=1 7=0 "
+                         "450=4\r\n"))
         << bytes.constData();
 }
 
@@ -122,7 +123,8 @@ TEST(Mistakes, FileRoundTripAndDamagedLines)
     list.save(path);
     EXPECT_EQ(folder.read("doc/Ann.miss"), QByteArray("8\t0\r\n4\t1\r\n"));
 
-    folder.writeLines("doc/Ann.miss", {"8\t0", "x\t1", "4\t1", "4\t0", "6\t2", "0\t0", "7", "3\t1"});
+    folder.writeLines("doc/Ann.miss",
+                      {"8\t0", "x\t1", "4\t1", "4\t0", "6\t2", "0\t0", "7", "3\t1"});
     MistakeList read;
     read.load(path);
     EXPECT_EQ(read.numbers(), QList<int>({8, 4, 3}));

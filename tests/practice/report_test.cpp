@@ -11,9 +11,11 @@ namespace {
 QString pdfText(const QString &path)
 {
     QProcess p;
-    p.start(QStringLiteral(TARVIK_PDFTOTEXT), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.start(QStringLiteral(TARVIK_PDFTOTEXT),
+            {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("pdftotext failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
+        return QStringLiteral("pdftotext failed: ") +
+               QString::fromLocal8Bit(p.readAllStandardError());
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -68,12 +68,14 @@ int main(int argc, char **argv)
     QTemporaryDir work;
     if (!QDir().mkpath(out) || !work.isValid() || !copyFolder(args.at(2), work.path()) ||
         !QDir::setCurrent(work.path())) {
-        std::fprintf(stderr, "cannot prepare %s from %s\n", qPrintable(out), qPrintable(args.at(2)));
+        std::fprintf(stderr, "cannot prepare %s from %s\n", qPrintable(out),
+                     qPrintable(args.at(2)));
         return 1;
     }
     for (const QString &old : QDir(QStringLiteral("doc")).entryList({"*.mock", "*.miss"}))
         QFile::remove(QStringLiteral("doc/") + old);
-    setMessageSink([](const QString &text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); });
+    setMessageSink(
+        [](const QString &text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); });
     setLaunchHook([](const QString &) { return false; });
 
     TForm2 form;
@@ -143,7 +145,8 @@ int main(int argc, char **argv)
     host->mistakes()->answer(1);
     shoot(QStringLiteral("my-mistakes"));
 
-    host->setReportPathChooser([&](const QString &) { return out + QStringLiteral("/progress-report.pdf"); });
+    host->setReportPathChooser(
+        [&](const QString &) { return out + QStringLiteral("/progress-report.pdf"); });
     form.showPage(form.MenuT);
     host->progressReportClick();
     std::printf("%d pictures and progress-report.pdf written to %s\n", written, qPrintable(out));
