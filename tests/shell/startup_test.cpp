@@ -127,7 +127,9 @@ TEST(Pages, EveryPageIsThereByName)
     TForm2 form;
     const QStringList names = {"Login", "Course", "MenuT", "QuestionT", "Signs", "VuzuriraT",
                                "Cardinal", "Driving", "Responsibilities", "Driverules",
-                               "LightVT", "MotorcycleT", "exterior"};
+                               "LightVT", "MotorcycleT", "exterior",
+                               // then the pages of the practice features
+                               "MockStartT", "MockT", "MockResultT", "MistakesT"};
     ASSERT_EQ(form.PageControl1->count(), names.size());
     for (int i = 0; i < names.size(); ++i)
         EXPECT_EQ(form.PageControl1->widget(i)->objectName(), names.at(i));
