@@ -78,7 +78,8 @@ TEST(Pictures, EverySignOfTheTableFitsTheSignBox)
         for (int p = 0; p < table.positionCount(category); ++p, ++positions)
             entries.insert(table.entry(category, p));
     EXPECT_EQ(positions, 557);
-    EXPECT_EQ(entries.size(), 477);
+    // 477 files of the original table, and 32 guidance markings that used to repeat 172.
+    EXPECT_EQ(entries.size(), 509);
     for (const QString &e : entries)
         expectPicture(kProgram + QStringLiteral("/images/") + e + QStringLiteral(".png"),
                       {585, 246});
