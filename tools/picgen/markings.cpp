@@ -146,14 +146,15 @@ struct Lane {
 };
 
 void paintRoadArrow(QPainter &p, const QString &kind, QPointF at, qreal h, qreal stretch,
-                    bool up, const QColor &c)
+                    bool up, const QColor &c, int lane)
 {
     p.save();
     p.translate(at);
     if (!up)
         p.rotate(180);
     if (kind == QLatin1String("car")) {
-        drawTopCar(p, QRectF(-20, -40, 40, 80), up ? QColor(200, 40, 40) : QColor(40, 90, 190));
+        const QColor bodies[] = {QColor(200, 40, 40), QColor(40, 130, 80), QColor(230, 140, 30)};
+        drawTopCar(p, QRectF(-20, -40, 40, 80), up ? bodies[lane % 3] : QColor(40, 90, 190));
     } else {
         p.scale(stretch, 1.0);
         const qreal w = h * qMax(1.0, arrowAspect(kind));
@@ -304,8 +305,9 @@ void paintLanes(QPainter &p, const QString &spec, const QColor &ink)
 
     // Arrows (or cars) in the lanes, and their words.
     const bool repeat = has("repeat"), elongated = has("long");
-    for (const Lane &l : lanes) {
-        if (l.arrow.isEmpty() || l.arrow == QLatin1String("-"))
+    for (int i = 0; i < n; ++i) {
+        const Lane &l = lanes[i];
+        if (l.arrow.isEmpty())
             continue;
         qreal y0 = (l.up && top > 0) ? lineY + 12 : top + 8, y1 = H - 6;
         if (l.taper == QLatin1Char('^'))
@@ -324,7 +326,7 @@ void paintLanes(QPainter &p, const QString &spec, const QColor &ink)
                              (laneW - 16) / (stretch * aspect));
         for (int k = 0; k < count; ++k)
             paintRoadArrow(p, l.arrow, {(l.x0 + l.x1) / 2, y0 + step * (k + 0.5)}, h, stretch,
-                           l.up, ink);
+                           l.up, ink, i);
     }
 }
 
@@ -356,11 +358,9 @@ void paintMarking(QPainter &p, const QString &kindIn, const QColor &inkIn, const
     }
     const qreal laneL = (kLeft + kCentre) / 2, laneR = (kCentre + kRight) / 2;
 
-    if (is(kind, "lanebroken") || is(kind, "lanesolid") || is(kind, "lanedrop")) {
+    if (is(kind, "lanebroken") || is(kind, "lanedrop")) {
         s.edges();
-        if (is(kind, "lanesolid"))
-            s.solid(kCentre, 0, H, 5, ink);
-        else if (is(kind, "lanedrop"))
+        if (is(kind, "lanedrop"))
             s.dashes(kCentre, 0, H, 22, 12, 10, ink);
         else
             s.dashes(kCentre, 0, H, 34, 30, 5, ink);
