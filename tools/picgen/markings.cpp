@@ -145,8 +145,8 @@ struct Lane {
     qreal x0 = 0, x1 = 0;
 };
 
-void paintRoadArrow(QPainter &p, const QString &kind, QPointF at, qreal h, qreal stretch,
-                    bool up, const QColor &c, int lane)
+void paintRoadArrow(QPainter &p, const QString &kind, QPointF at, qreal h, qreal stretch, bool up,
+                    const QColor &c, int lane)
 {
     p.save();
     p.translate(at);
@@ -222,16 +222,28 @@ void paintLanes(QPainter &p, const QString &spec, const QColor &ink)
             const char c = t.at(qMin(half, int(t.size()) - 1)).toLatin1();
             const qreal y0 = half ? top : mid, y1 = half ? mid : H;
             switch (c) {
-            case 'e': s.solid(x, y0, y1, 4, kWhite); break;
-            case 'y': s.solid(x, y0, y1, 6, colour(QStringLiteral("yellow"))); break;
-            case 'w': s.solid(x, y0, y1, 6, ink); break;
+            case 'e':
+                s.solid(x, y0, y1, 4, kWhite);
+                break;
+            case 'y':
+                s.solid(x, y0, y1, 6, colour(QStringLiteral("yellow")));
+                break;
+            case 'w':
+                s.solid(x, y0, y1, 6, ink);
+                break;
             case 'd':
                 s.solid(x - 6, y0, y1, 5, ink);
                 s.solid(x + 6, y0, y1, 5, ink);
                 break;
-            case 'b': s.dashes(x, y0, y1, 34, 30, 5, ink); break;
-            case 's': s.dashes(x, y0, y1, 12, 10, 5, ink); break;
-            case 'f': s.dashes(x, y0, y1, 64, 40, 6, ink); break;
+            case 'b':
+                s.dashes(x, y0, y1, 34, 30, 5, ink);
+                break;
+            case 's':
+                s.dashes(x, y0, y1, 12, 10, 5, ink);
+                break;
+            case 'f':
+                s.dashes(x, y0, y1, 64, 40, 6, ink);
+                break;
             case 'h': {
                 QPainterPath island;
                 island.addRect(x - 14, y0, 28, y1 - y0);
@@ -239,8 +251,10 @@ void paintLanes(QPainter &p, const QString &spec, const QColor &ink)
                 s.hatch(island, 14, 3, ink);
                 break;
             }
-            case 'n': break;
-            default: throw std::runtime_error("unknown lane line " + t.toStdString());
+            case 'n':
+                break;
+            default:
+                throw std::runtime_error("unknown lane line " + t.toStdString());
             }
         }
     }
@@ -294,8 +308,8 @@ void paintLanes(QPainter &p, const QString &spec, const QColor &ink)
         octagon.closeSubpath();
         fill(p, octagon, palette::signRed);
         stroke(p, octagon, Qt::white, 2);
-        drawText(p, QRectF(post.x() - 14, post.y() - 6, 28, 12), QStringLiteral("STOP"),
-                 Qt::white, 10, true, true);
+        drawText(p, QRectF(post.x() - 14, post.y() - 6, 28, 12), QStringLiteral("STOP"), Qt::white,
+                 10, true, true);
     } else if (has("yieldsign")) {
         const QPainterPath tri =
             polygon({post + QPointF(-17, -14), post + QPointF(17, -14), post + QPointF(0, 16)});
@@ -322,11 +336,10 @@ void paintLanes(QPainter &p, const QString &spec, const QColor &ink)
         const qreal step = (y1 - y0) / count;
         const qreal aspect = qMax(1.0, arrowAspect(l.arrow));
         const qreal stretch = elongated ? 0.34 : 0.55;
-        const qreal h = qMin(step * (elongated ? 0.96 : 0.8),
-                             (laneW - 16) / (stretch * aspect));
+        const qreal h = qMin(step * (elongated ? 0.96 : 0.8), (laneW - 16) / (stretch * aspect));
         for (int k = 0; k < count; ++k)
-            paintRoadArrow(p, l.arrow, {(l.x0 + l.x1) / 2, y0 + step * (k + 0.5)}, h, stretch,
-                           l.up, ink, i);
+            paintRoadArrow(p, l.arrow, {(l.x0 + l.x1) / 2, y0 + step * (k + 0.5)}, h, stretch, l.up,
+                           ink, i);
     }
 }
 
