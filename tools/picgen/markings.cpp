@@ -174,12 +174,26 @@ void paintLanes(QPainter &p, const QString &spec, const QColor &ink)
     const auto has = [&](const char *w) { return words.contains(QLatin1String(w)); };
     if (tokens.size() < 3 || tokens.size() % 2 == 0)
         throw std::runtime_error("lanes need line, lane, line, ...: " + spec.toStdString());
+    // A misspelt word would silently drop a part of the picture.
+    static const QStringList known = {
+        QStringLiteral("junction"),  QStringLiteral("circle"), QStringLiteral("stop"),
+        QStringLiteral("yield"),     QStringLiteral("signal"), QStringLiteral("stopsign"),
+        QStringLiteral("yieldsign"), QStringLiteral("repeat"), QStringLiteral("long")};
+    for (const QString &w : words)
+        if (!known.contains(w))
+            throw std::runtime_error("unknown word " + w.toStdString() + " in lanes " +
+                                     spec.toStdString());
     const int n = int(tokens.size() / 2);
     const qreal laneW = qMin(110.0, 340.0 / n);
     const qreal left = kCentre - n * laneW / 2, right = kCentre + n * laneW / 2;
     QVector<Lane> lanes;
     for (int i = 0; i < n; ++i) {
         const QStringList f = tokens[2 * i + 1].split(QLatin1Char(':'));
+        static const QStringList kinds = {QStringLiteral("u"),  QStringLiteral("u^"),
+                                          QStringLiteral("uv"), QStringLiteral("d"),
+                                          QStringLiteral("d^"), QStringLiteral("dv")};
+        if (!kinds.contains(f[0]))
+            throw std::runtime_error("unknown lane " + tokens[2 * i + 1].toStdString());
         Lane l;
         l.up = f[0].startsWith(QLatin1Char('u'));
         l.taper = f[0].size() > 1 ? f[0][1] : QChar();
@@ -359,7 +373,12 @@ void paintMarking(QPainter &p, const QString &kindIn, const QColor &inkIn, const
     const QColor ink = inkIn == Qt::white ? kWhite : inkIn;
     const Scene s{p, ink};
     if (kindIn.startsWith(QLatin1String("lanes:"))) {
-        paintLanes(p, kindIn.mid(6), inkIn == Qt::white ? kWhite : inkIn);
+        try {
+            paintLanes(p, kindIn.mid(6), inkIn == Qt::white ? kWhite : inkIn);
+        } catch (...) {
+            p.restore();
+            throw;
+        }
         p.restore();
         return;
     }
