@@ -208,7 +208,7 @@ void paintLanes(QPainter &p, const QString &spec, const QColor &ink)
     const Scene s{p, ink};
     const QColor kerb(150, 146, 138);
     const bool circle = has("circle");
-    const qreal top = has("junction") ? 48 : circle ? 62 : 0;
+    const qreal top = has("junction") ? 48 : circle ? 66 : 0;
     if (has("junction")) {
         p.fillRect(QRectF(0, 0, W, top), palette::asphalt);
         p.fillRect(QRectF(0, top, left - 24, 3), kerb);
@@ -217,10 +217,10 @@ void paintLanes(QPainter &p, const QString &spec, const QColor &ink)
     if (circle) {
         // Traffic keeping left goes round the island clockwise.
         p.fillRect(QRectF(0, 0, W, 30), palette::asphalt);
-        fill(p, pg::circle({kCentre, -44}, 106), palette::asphalt);
-        fill(p, pg::circle({kCentre, -44}, 58), QColor(118, 150, 86));
-        stroke(p, pg::circle({kCentre, -44}, 58), QColor(196, 192, 182), 6);
-        const QRectF ring(kCentre - 82, -126, 164, 164);
+        fill(p, pg::circle({kCentre, -30}, 96), palette::asphalt);
+        fill(p, pg::circle({kCentre, -30}, 54), QColor(118, 150, 86));
+        stroke(p, pg::circle({kCentre, -30}, 54), QColor(196, 192, 182), 6);
+        const QRectF ring(kCentre - 75, -105, 150, 150);
         QPainterPath round;
         round.arcMoveTo(ring, 325);
         round.arcTo(ring, 325, -110);
