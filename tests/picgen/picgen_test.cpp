@@ -85,6 +85,24 @@ TEST(Pictures, EverySignOfTheTableFitsTheSignBox)
                       {585, 246});
 }
 
+TEST(Pictures, DifferentEntriesOfTheTableAreDifferentDrawings)
+{
+    // Two entries drawn alike would show a learner one picture under two different names.
+    const SignPictureTable &table = SignPictureTable::builtIn();
+    QHash<QByteArray, QString> drawnAs;
+    for (const QString &category : table.categories())
+        for (int p = 0; p < table.positionCount(category); ++p) {
+            const QString entry = table.entry(category, p);
+            QFile f(kProgram + QStringLiteral("/images/") + entry + QStringLiteral(".png"));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << entry.toStdString();
+            const QByteArray bytes = f.readAll();
+            const QString first = drawnAs.value(bytes, entry);
+            EXPECT_EQ(first, entry)
+                << entry.toStdString() << " is the same drawing as " << first.toStdString();
+            drawnAs.insert(bytes, entry);
+        }
+}
+
 TEST(Pictures, EveryOtherPictureTheProgramNamesIsStaged)
 {
     QStringList names;
