@@ -12,7 +12,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr int kQuestionLines = 11;
 constexpr int kKeyLine = 8;
@@ -21,8 +22,8 @@ constexpr int kPictureLine = 10;
 
 const QStringList &answerKeys()
 {
-    static const QStringList keys{QStringLiteral("a1"), QStringLiteral("b1"),
-                                  QStringLiteral("c1"), QStringLiteral("d1")};
+    static const QStringList keys{QStringLiteral("a1"), QStringLiteral("b1"), QStringLiteral("c1"),
+                                  QStringLiteral("d1")};
     return keys;
 }
 
@@ -193,6 +194,8 @@ private:
 
 QString BankFinding::toString() const
 {
+    if (file.isEmpty())
+        return message;
     const QString where = QDir::toNativeSeparators(file);
     if (line > 0)
         return QStringLiteral("%1:%2: %3").arg(where).arg(line).arg(message);
