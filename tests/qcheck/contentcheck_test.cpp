@@ -56,7 +56,8 @@ const QList<QByteArray> kEven{"aa", "bb", "cc", "dd"};
 
 TEST(NotesCheck, ReportsEachFaultWithItsLine)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         QStringList lines;
         int fileCount;
@@ -85,7 +86,8 @@ TEST(NotesCheck, ReportsEachFaultWithItsLine)
 
 TEST(NotesCheck, CoursesMustAgreeWithTheCourseRanges)
 {
-    struct Case {
+    struct Case
+    {
         int number;
         const char *courses;
         bool contradicts;
@@ -185,7 +187,8 @@ TEST(ContentLimits, EachFigurePastItsLimitIsOneFinding)
     limits.minQuestions = 100;
     limits.maxCombinationShare = 0.35;
 
-    struct Case {
+    struct Case
+    {
         const char *what;
         void (*change)(ContentFigures &);
         const char *expected; // the start of the one finding, or null for none

@@ -10,7 +10,8 @@
 
 // The sign picture table (study/signpictures.tsv): per category, in file order, the picture
 // entries of its sign list. Lines starting with '#' and blank lines are passed over.
-struct SignTable {
+struct SignTable
+{
     QList<QPair<QString, QStringList>> categories;
 
     static SignTable parse(const QStringList &lines);
@@ -23,7 +24,8 @@ struct SignTable {
 
 // The figures of a bank that decide whether it serves the practice papers and cannot be gamed.
 // A share is a fraction from 0 to 1.
-struct ContentLimits {
+struct ContentLimits
+{
     int minQuestions = 480;
     int minRules = 90;    // category 1, per course
     int minControls = 24; // category 2, per course
@@ -38,7 +40,8 @@ struct ContentLimits {
     double maxLongestShare = 0.35;
 };
 
-struct ContentFigures {
+struct ContentFigures
+{
     int questions = 0;
     // Course code -> category code ("1", "2", "3") -> questions, counted through the notes.
     QMap<QString, QMap<QString, int>> perCourse;
@@ -61,7 +64,8 @@ struct ContentFigures {
 };
 
 // The course ranges the trainer applies: a question in a range is shown only to these courses.
-struct NoteRange {
+struct NoteRange
+{
     int first;
     int last;
     QStringList courses;
