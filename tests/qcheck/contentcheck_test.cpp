@@ -8,8 +8,7 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 
 // A bank folder of small questions: a combination question has statements, a direct one has
 // none; the key, category and picture are chosen per question.

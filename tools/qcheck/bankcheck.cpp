@@ -12,8 +12,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 constexpr int kQuestionLines = 11;
 constexpr int kKeyLine = 8;
@@ -22,8 +21,8 @@ constexpr int kPictureLine = 10;
 
 const QStringList &answerKeys()
 {
-    static const QStringList keys{QStringLiteral("a1"), QStringLiteral("b1"), QStringLiteral("c1"),
-                                  QStringLiteral("d1")};
+    static const QStringList keys{QStringLiteral("a1"), QStringLiteral("b1"),
+                                  QStringLiteral("c1"), QStringLiteral("d1")};
     return keys;
 }
 

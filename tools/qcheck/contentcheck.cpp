@@ -8,8 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-namespace
-{
+namespace {
 
 constexpr int kStatementLine = 1;
 constexpr int kFirstOption = 4;

@@ -15,8 +15,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-namespace
-{
+namespace {
 
 const char kUsage[] =
     "usage: qcheck BANK_FOLDER IMAGES_FOLDER [--notes NOTES_FILE] [--signs SIGN_TABLE] "
@@ -46,8 +45,7 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() == 1 &&
-        (args[0] == QLatin1String("-h") || args[0] == QLatin1String("--help"))) {
+    if (args.size() == 1 && (args[0] == QLatin1String("-h") || args[0] == QLatin1String("--help"))) {
         out << kUsage;
         return 0;
     }
