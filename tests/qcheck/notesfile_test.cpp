@@ -24,9 +24,8 @@ TEST(QuestionNotesFile, StoredAsWindows1252WithCrLfOneLinePerQuestion)
     QList<NotesProblem> problems;
     const QuestionNotes notes = QuestionNotes::parse(lines, &problems);
     EXPECT_TRUE(problems.isEmpty());
-    const int bank = int(QDir(QStringLiteral(TARVIK_CONTENT_DIR "/Questions"))
-                             .entryList(QDir::Files)
-                             .size());
+    const int bank =
+        int(QDir(QStringLiteral(TARVIK_CONTENT_DIR "/Questions")).entryList(QDir::Files).size());
     ASSERT_GT(bank, 0);
     EXPECT_EQ(notes.count(), bank);
     EXPECT_EQ(notes.numbers().first(), 1);
