@@ -39,7 +39,7 @@ install(CODE "
     set(FOLDER \"\${prefix}/${program_dest}\")
     set(OUT \"${CMAKE_BINARY_DIR}/packaging/tarvik-vuzurira\")
     include(\"${linux_dir}/launcher.cmake\")
-    file(INSTALL \"\${OUT}\" DESTINATION \"\$ENV{DESTDIR}\${prefix}/bin\" USE_SOURCE_PERMISSIONS)
+    file(INSTALL \"\${OUT}\" DESTINATION \"\${prefix}/bin\" USE_SOURCE_PERMISSIONS)
 ")
 install(FILES ${linux_dir}/${TARVIK_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${linux_dir}/${TARVIK_APP_ID}.metainfo.xml DESTINATION share/metainfo)
