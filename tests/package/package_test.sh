@@ -102,11 +102,14 @@ DEB1=$(ls "$WORK"/v1/*.deb)
 DEB2=$(ls "$WORK"/v2/*.deb)
 
 # 2. An ordinary user with a fresh, empty home.
-if ! id "$TESTUSER" >/dev/null 2>&1; then
+# A user of this name is left over from a run that was killed; it gets the fresh home too.
+if id "$TESTUSER" >/dev/null 2>&1; then
+    usermod --home "$HOMEDIR" "$TESTUSER" || fail "cannot move the home of $TESTUSER"
+else
     useradd --no-create-home --home-dir "$HOMEDIR" --shell /bin/sh "$TESTUSER" ||
         fail "cannot add the user $TESTUSER"
-    CREATED_USER=1
 fi
+CREATED_USER=1
 mkdir "$HOMEDIR"
 chown "$TESTUSER:" "$HOMEDIR"
 
