@@ -84,8 +84,10 @@ int writeAppIcons(const QString &folder)
     for (const int size : kSizes) {
         const QString sub = QStringLiteral("%1x%1/apps").arg(size);
         if (!QDir(folder).mkpath(sub))
-            throw std::runtime_error("cannot create " + (folder + QLatin1Char('/') + sub).toStdString());
-        savePng(appIcon(size), folder + QLatin1Char('/') + sub + QStringLiteral("/tarvik-vuzurira.png"));
+            throw std::runtime_error("cannot create " +
+                                     (folder + QLatin1Char('/') + sub).toStdString());
+        savePng(appIcon(size),
+                folder + QLatin1Char('/') + sub + QStringLiteral("/tarvik-vuzurira.png"));
         ++count;
     }
     return count;
