@@ -166,14 +166,14 @@ void paintRoadArrow(QPainter &p, const QString &kind, QPointF at, qreal h, qreal
     p.restore();
 }
 
-void paintLanes(QPainter &p, const QString &spec, const QColor &ink)
+void paintLanes(QPainter &p, const QString &layout, const QColor &ink)
 {
-    const QStringList parts = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList parts = layout.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QStringList tokens = parts.value(0).split(QLatin1Char(','));
     const QStringList words = parts.mid(1);
     const auto has = [&](const char *w) { return words.contains(QLatin1String(w)); };
     if (tokens.size() < 3 || tokens.size() % 2 == 0)
-        throw std::runtime_error("lanes need line, lane, line, ...: " + spec.toStdString());
+        throw std::runtime_error("lanes need line, lane, line, ...: " + layout.toStdString());
     // A misspelt word would silently drop a part of the picture.
     static const QStringList known = {
         QStringLiteral("junction"),  QStringLiteral("circle"), QStringLiteral("stop"),
@@ -182,7 +182,7 @@ void paintLanes(QPainter &p, const QString &spec, const QColor &ink)
     for (const QString &w : words)
         if (!known.contains(w))
             throw std::runtime_error("unknown word " + w.toStdString() + " in lanes " +
-                                     spec.toStdString());
+                                     layout.toStdString());
     const int n = int(tokens.size() / 2);
     const qreal laneW = qMin(110.0, 340.0 / n);
     const qreal left = kCentre - n * laneW / 2, right = kCentre + n * laneW / 2;
