@@ -167,11 +167,126 @@ TEST(RtfReader, CharacterFormatting)
     EXPECT_EQ(formatOf(doc, "big").fontPointSize(), 20);
     EXPECT_TRUE(formatOf(doc, "heavy").font().bold());
     EXPECT_FALSE(formatOf(doc, "light").font().bold());
-    // \plain goes back to the default font at the widget's size.
+    // \plain goes back to the default font at 12 points.
     const QTextCharFormat reset = formatOf(doc, "reset");
     EXPECT_FALSE(reset.fontItalic() || reset.fontUnderline());
-    EXPECT_FALSE(reset.hasProperty(QTextFormat::FontPointSize));
+    EXPECT_EQ(reset.fontPointSize(), 12);
     EXPECT_EQ(reset.fontFamilies().toStringList(), QStringList{"Arial"});
+}
+
+TEST(RtfReader, DefaultsComeFromTheDocumentAndItsStyleSheet)
+{
+    const struct
+    {
+        const char *rtf;
+        double points; // of the word "body"
+        const char *family;
+    } cases[] = {
+        {R"({\rtf1 body})", 12, nullptr},
+        {R"({\rtf1\fs40 big\plain body})", 12, nullptr},
+        {R"({\rtf1\deff1{\fonttbl{\f0 Arial;}{\f1 Tahoma;}}\f0\fs40 x\plain body})", 12, "Tahoma"},
+        // Style 0 is the default \plain returns to; Word writes it without \s0.
+        {R"({\rtf1{\stylesheet{\s0\fs20 Normal;}}\fs40 x\plain body})", 10, nullptr},
+        {R"({\rtf1{\stylesheet{\fs18\snext0 Normal;}}\plain body})", 9, nullptr},
+        // A paragraph's style brings its formatting, its base style's included.
+        {R"({\rtf1{\stylesheet{\s0\fs20 Normal;}{\s1\fs32\b Heading;}{\s2\sbasedon1 Sub;}})"
+         R"(\pard\plain\s2 body})",
+         16, nullptr},
+        // Formatting in the style sheet stays there.
+        {R"({\rtf1{\stylesheet{\s3\fs60 Big;}}body})", 12, nullptr},
+    };
+    for (const auto &c : cases) {
+        QTextDocument doc;
+        read(c.rtf, &doc);
+        const QTextCharFormat f = formatOf(doc, "body");
+        EXPECT_EQ(f.fontPointSize(), c.points) << c.rtf;
+        if (c.family)
+            EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{c.family}) << c.rtf;
+    }
+    QTextDocument doc;
+    read(R"({\rtf1 a})", &doc);
+    EXPECT_EQ(doc.defaultTextOption().tabStopDistance(), 48);
+    read(R"({\rtf1\deftab709 a})", &doc);
+    EXPECT_NEAR(doc.defaultTextOption().tabStopDistance(), 47.27, 0.01);
+}
+
+TEST(RtfReader, TabStopsAndHangingIndents)
+{
+    QTextDocument doc;
+    read(R"({\rtf1\pard\tx720\tqr\tldot\tx4320\tqc\tx2880\tqdec\tx5760 a\tab b\par)"
+         R"(\pard\li720\fi-360 1.\tab hanging\par)"
+         R"(\pard\li720\fi-360\tx540 2.\tab own stop\par\pard plain\par})",
+         &doc);
+    const QList<QTextOption::Tab> tabs = doc.findBlockByNumber(0).blockFormat().tabPositions();
+    ASSERT_EQ(tabs.size(), 4);
+    // In order of position, whatever order they were written in.
+    EXPECT_EQ(tabs[0].position, 48);
+    EXPECT_EQ(tabs[0].type, QTextOption::LeftTab);
+    EXPECT_EQ(tabs[1].position, 192);
+    EXPECT_EQ(tabs[1].type, QTextOption::CenterTab);
+    EXPECT_EQ(tabs[2].position, 288);
+    EXPECT_EQ(tabs[2].type, QTextOption::RightTab);
+    EXPECT_EQ(tabs[3].type, QTextOption::DelimiterTab);
+    // A hanging indent is a tab stop unless one is set before it.
+    const QList<QTextOption::Tab> hanging = doc.findBlockByNumber(1).blockFormat().tabPositions();
+    ASSERT_EQ(hanging.size(), 1);
+    EXPECT_EQ(hanging[0].position, 48);
+    const QList<QTextOption::Tab> own = doc.findBlockByNumber(2).blockFormat().tabPositions();
+    ASSERT_EQ(own.size(), 1);
+    EXPECT_EQ(own[0].position, 36);
+    EXPECT_TRUE(doc.findBlockByNumber(3).blockFormat().tabPositions().isEmpty());
+}
+
+TEST(RtfReader, PlainTextFilesShowLineByLine)
+{
+    const struct
+    {
+        QByteArray bytes;
+        const char *text; // UTF-8
+    } cases[] = {
+        {"C:\\docs\\file {braces}\r\nsecond line\rthird\n", "C:\\docs\\file {braces}\nsecond line\nthird"},
+        {"caf\xe9\r\n\r\nend", "café\n\nend"},
+        {"\xef\xbb\xbf\xe2\x82\xac UTF-8", "€ UTF-8"},
+        // Only a file that starts as RTF is read as RTF.
+        {" {\\rtf1 \\b x}", " {\\rtf1 \\b x}"},
+        {"\\", "\\"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        QTextDocument doc;
+        EXPECT_EQ(read(c.bytes, &doc), QString::fromUtf8(c.text)) << c.bytes.constData();
+        EXPECT_EQ(doc.firstBlock().charFormat().fontPointSize(), 12) << c.bytes.constData();
+    }
+}
+
+TEST(RtfReader, CodePagesAreDecodedByOwnTables)
+{
+    const struct
+    {
+        const char *rtf;
+        const char *text; // UTF-8
+    } cases[] = {
+        {R"({\rtf1\ansi\ansicpg1250 \'8a\'b9\'e8})", "Šąč"},
+        {R"({\rtf1\ansi\ansicpg1251 \'c0\'ff})", "Ая"},
+        {R"({\rtf1\ansi\ansicpg1253 \'c1\'e1})", "Αα"},
+        {R"({\rtf1\ansi\ansicpg1254 \'d0\'fe})", "Ğş"},
+        {R"({\rtf1\ansi\ansicpg1257 \'c0})", "Ą"},
+        {R"({\rtf1\mac \'8e})", "é"},
+        {R"({\rtf1\pc \'82})", "é"},
+        {R"({\rtf1\ansi\ansicpg866 \'80})", "А"},
+        {R"({\rtf1\ansi\ansicpg1253 \'aa})", "\xEF\xBF\xBD"}, // undefined in the code page
+        // A font's character set chooses the code page of its bytes.
+        {R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset161 Arial Greek;}}\f1\'e1\f0\'e1})", "αá"},
+        // Double-byte code pages: one replacement per character; katakana of 932 by rule.
+        {R"({\rtf1\ansi\ansicpg932 a\'82\'a0\'b1b})", "a\xEF\xBF\xBD\xEF\xBD\xB1" "b"},
+        {R"({\rtf1\ansi\ansicpg936 \'c4\'e3})", "\xEF\xBF\xBD"},
+        // Code pages without a table read as Windows-1252.
+        {R"({\rtf1\ansi\ansicpg20127 \'e9})", "é"},
+    };
+    for (const auto &c : cases) {
+        QTextDocument doc;
+        EXPECT_EQ(read(c.rtf, &doc), QString::fromUtf8(c.text)) << c.rtf;
+    }
 }
 
 TEST(RtfReader, ParagraphFormatting)
@@ -314,10 +429,8 @@ TEST(RtfReader, MalformedInputShowsWhatCanBeRead)
         {"{\\rtf1\\f99999999999 \\'e9}", "é"},
         {"{\\rtf1\\ansicpg99999 \\'e9\\ansicpg932 \\'82}", nullptr},
         {"{\\rtf1\\*\\*\\* x\\*}", " x"},
-        {"\\", ""},
-        {"}", ""},
-        {"", ""},
-        {"plain text, not RTF", "plain text, not RTF"},
+        {"{\\rtf", ""},
+        {"{\\rtf1\\", ""},
     };
     for (const auto &c : cases) {
         QTextDocument doc;
