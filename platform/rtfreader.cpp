@@ -1225,9 +1225,11 @@ private:
         return f;
     }
 
-    // The paragraph's tab stops in pixels from the left edge of the text, in order. A hanging
-    // indent is a tab stop too, unless a tab stop is set between the first line's start and it:
-    // word processors put a list's number there and its text at the indent.
+    // The paragraph's tab stops, in order. A hanging indent is a tab stop too, unless a tab stop
+    // is set between the first line's start and it: word processors put a list's number there
+    // and its text at the indent. RTF measures stops from the left edge of the text, the layout
+    // from the start of each line: they are given from the first line's start, where tabs
+    // nearly always are (in the lines after it they land the first-line indent further on).
     static QList<QTextOption::Tab> tabPositions(const ParaProps &p)
     {
         std::vector<TabStop> stops(p.tabs.begin(), p.tabs.begin() + p.tabCount);
@@ -1242,8 +1244,11 @@ private:
             return a.position < b.position;
         });
         QList<QTextOption::Tab> tabs;
+        const int origin = p.left + p.first;
         for (const TabStop &t : stops) {
-            const qreal x = qreal(t.position) / kTwipsPerPixel;
+            if (t.position <= origin)
+                continue; // behind the first line's start
+            const qreal x = qreal(t.position - origin) / kTwipsPerPixel;
             if (tabs.isEmpty() || tabs.last().position != x)
                 tabs.append(QTextOption::Tab(x, t.type, t.type == QTextOption::DelimiterTab
                                                             ? QLatin1Char('.')
@@ -1273,8 +1278,13 @@ private:
     {
         if (!mBlockKnown || !(mBlockPara == mCur.para))
             mCursor.setBlockFormat(blockFormat(mCur.para));
-        if (!mBlockKnown || mBlockChars != mCur.chars)
-            mCursor.setBlockCharFormat(charFormat(mCur.chars));
+        if (!mBlockKnown || mBlockChars != mCur.chars) {
+            // A cell's first block carries the cell's own format: merged into, never replaced.
+            if (mTable)
+                mCursor.mergeBlockCharFormat(charFormat(mCur.chars));
+            else
+                mCursor.setBlockCharFormat(charFormat(mCur.chars));
+        }
         mBlockKnown = true;
         mBlockPara = mCur.para;
         mBlockChars = mCur.chars;

@@ -3,11 +3,13 @@
 #include "tests/support/programfolder.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
@@ -217,6 +219,7 @@ TEST(RtfReader, TabStopsAndHangingIndents)
          R"(\pard\li720\fi-360 1.\tab hanging\par)"
          R"(\pard\li720\fi-360\tx540 2.\tab own stop\par\pard plain\par})",
          &doc);
+    // Positions from the first line's start, which is the left edge here.
     const QList<QTextOption::Tab> tabs = doc.findBlockByNumber(0).blockFormat().tabPositions();
     ASSERT_EQ(tabs.size(), 4);
     // In order of position, whatever order they were written in.
@@ -227,13 +230,14 @@ TEST(RtfReader, TabStopsAndHangingIndents)
     EXPECT_EQ(tabs[2].position, 288);
     EXPECT_EQ(tabs[2].type, QTextOption::RightTab);
     EXPECT_EQ(tabs[3].type, QTextOption::DelimiterTab);
-    // A hanging indent is a tab stop unless one is set before it.
+    // A hanging indent is a tab stop unless one is set before it; positions count from the
+    // first line's start, a quarter inch in.
     const QList<QTextOption::Tab> hanging = doc.findBlockByNumber(1).blockFormat().tabPositions();
     ASSERT_EQ(hanging.size(), 1);
-    EXPECT_EQ(hanging[0].position, 48);
+    EXPECT_EQ(hanging[0].position, 24);
     const QList<QTextOption::Tab> own = doc.findBlockByNumber(2).blockFormat().tabPositions();
     ASSERT_EQ(own.size(), 1);
-    EXPECT_EQ(own[0].position, 36);
+    EXPECT_EQ(own[0].position, 12);
     EXPECT_TRUE(doc.findBlockByNumber(3).blockFormat().tabPositions().isEmpty());
 }
 
@@ -498,4 +502,111 @@ TEST(RtfReader, MissingFileIsReportedAndTheDocumentKept)
         EXPECT_TRUE(e.message().contains("Missing.rtf")) << qPrintable(e.message());
     }
     EXPECT_EQ(doc.toPlainText(), "kept");
+}
+
+// Documents LibreOffice wrote from the HTML beside them (soffice --headless --infilter="HTML
+// (StarWriter)" --convert-to rtf): they show as the word processor shows them.
+class WordProcessorDocument : public ::testing::Test
+{
+protected:
+    void load(const char *name)
+    {
+        QFile file(QStringLiteral(TARVIK_RTF_FIXTURES "/") + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        readRtf(file.readAll(), &mDoc);
+        mDoc.setTextWidth(700);
+        (void)mDoc.size(); // lays the document out
+    }
+
+    QTextBlock blockStarting(const QString &text)
+    {
+        for (QTextBlock b = mDoc.begin(); b.isValid(); b = b.next()) {
+            if (b.text().startsWith(text))
+                return b;
+        }
+        ADD_FAILURE() << qPrintable(text);
+        return {};
+    }
+
+    // Where a character of a laid-out block begins, from the left edge of the text.
+    qreal xOf(const QTextBlock &block, int position)
+    {
+        const QTextLine line = block.layout()->lineForTextPosition(position);
+        return block.layout()->position().x() + line.cursorToX(position) -
+               mDoc.documentMargin();
+    }
+
+    QTextDocument mDoc;
+};
+
+TEST_F(WordProcessorDocument, BodyTextHasTheDefaultSizeNextToAHeading)
+{
+    load("heading.rtf");
+    const QTextCharFormat heading = formatOf(mDoc, "Exterior inspection");
+    const QTextCharFormat body = formatOf(mDoc, "Walk around");
+    EXPECT_EQ(heading.fontPointSize(), 24);
+    EXPECT_TRUE(heading.font().bold());
+    EXPECT_EQ(body.fontPointSize(), 12);
+    EXPECT_FALSE(body.font().bold());
+    EXPECT_EQ(body.fontFamilies().toStringList(), QStringList{"Liberation Serif"});
+    EXPECT_EQ(formatOf(mDoc, "Report any").fontPointSize(), 12);
+    EXPECT_NEAR(mDoc.defaultTextOption().tabStopDistance(), 709.0 / 15, 0.01);
+}
+
+TEST_F(WordProcessorDocument, ListNumbersSitOneTabFromTheirText)
+{
+    load("lists.rtf");
+    const struct
+    {
+        const char *text;
+        const char *marker;
+    } items[] = {
+        {"Tyres and wheel nuts", " 1.\t"},
+        {"Mirrors and windows", " 3.\t"},
+        {"Warning triangle", "\u2022\t"},
+    };
+    for (const auto &item : items) {
+        const QString marker = QString::fromUtf8(item.marker);
+        const QTextBlock block = blockStarting(marker + item.text);
+        ASSERT_TRUE(block.isValid());
+        const QTextBlockFormat f = block.blockFormat();
+        EXPECT_NEAR(f.leftMargin(), 709.0 / 15, 0.01) << item.text;
+        EXPECT_NEAR(f.textIndent(), -283.0 / 15, 0.01) << item.text;
+        ASSERT_FALSE(f.tabPositions().isEmpty()) << item.text;
+        // The layout measures tab stops from the first line's start.
+        EXPECT_NEAR(f.tabPositions().first().position, 283.0 / 15, 0.01) << item.text;
+        // Laid out, the marker starts at the first line's indent and the text at the tab stop.
+        EXPECT_NEAR(xOf(block, 0), (709.0 - 283.0) / 15, 1) << item.text;
+        EXPECT_NEAR(xOf(block, int(marker.size())), 709.0 / 15, 1) << item.text;
+    }
+    EXPECT_EQ(formatOf(mDoc, "Tyres").fontPointSize(), 12);
+    EXPECT_EQ(blockStarting("Check in this order").blockFormat().leftMargin(), 0);
+}
+
+TEST_F(WordProcessorDocument, TableCellsKeepTheirShadingBordersAndWidths)
+{
+    load("table.rtf");
+    const auto found = tables(mDoc);
+    ASSERT_EQ(found.size(), 1);
+    QTextTable *t = found.first();
+    ASSERT_EQ(t->rows(), 3);
+    ASSERT_EQ(t->columns(), 2);
+    const QTextTableCellFormat shaded = t->cellAt(0, 0).format().toTableCellFormat();
+    EXPECT_EQ(shaded.background().color(), QColor(0xff, 0xcc, 0x00));
+    for (const auto &[row, col] : {std::pair{0, 1}, {1, 0}, {2, 1}})
+        EXPECT_EQ(t->cellAt(row, col).format().background().style(), Qt::NoBrush);
+    // Solid borders of 15 twips in grey, each side as the cell defines it.
+    EXPECT_EQ(shaded.topBorder(), 1);
+    EXPECT_EQ(shaded.topBorderBrush().color(), QColor(128, 128, 128));
+    EXPECT_EQ(shaded.leftBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+    const QTextTableCellFormat inner = t->cellAt(1, 0).format().toTableCellFormat();
+    EXPECT_FALSE(inner.hasProperty(QTextFormat::TableCellTopBorder));
+    EXPECT_EQ(inner.bottomBorder(), 1);
+    // Widths as the \cellx edges give them: 2835 and 6435 twips of the page's text width.
+    const QTextTableFormat f = t->format();
+    ASSERT_EQ(f.columnWidthConstraints().size(), 2);
+    EXPECT_NEAR(f.columnWidthConstraints()[0].rawValue(), 100.0 * 2835 / 9270, 0.01);
+    EXPECT_NEAR(f.width().rawValue(), 100.0 * 9270 / (11906 - 1134 - 567), 0.01);
+    EXPECT_EQ(formatOf(mDoc, "Coolant").fontPointSize(), 12);
+    EXPECT_EQ(mDoc.lastBlock().text(), "End of the list.");
 }
