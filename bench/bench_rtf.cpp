@@ -62,13 +62,15 @@ Content content(qsizetype size)
         if (section % 5 == 0) {
             html += QStringLiteral("<table border=\"1\">");
             for (int r = 0; r < 4; ++r) {
-                rtf += "\\trowd\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\clcbpat3\\cellx3000\\clbrdrt\\brdrs"
-                       "\\clbrdrb\\brdrs\\cellx6000\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx9000";
+                rtf += "\\trowd\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\clcbpat3\\cellx3000\\clbrdrt"
+                       "\\brdrs\\clbrdrb\\brdrs\\cellx6000\\clbrdrt\\brdrs\\clbrdrb\\brdrs"
+                       "\\cellx9000";
                 html += QStringLiteral("<tr>");
                 for (int col = 0; col < 3; ++col) {
                     const QString cell = sentence(r + col, 3);
                     rtf += "\\pard\\intbl " + cell.toLatin1() + "\\cell";
-                    html += (col ? QStringLiteral("<td>") : QStringLiteral("<td bgcolor=#ffcc00>")) +
+                    html += (col ? QStringLiteral("<td>")
+                                 : QStringLiteral("<td bgcolor=#ffcc00>")) +
                             cell + QStringLiteral("</td>");
                 }
                 rtf += "\\row\n";

@@ -1267,7 +1267,9 @@ private:
         const QColor back = background.isValid() ? background : QColor(Qt::white);
         const QColor pattern = colorAt(s.pattern);
         const QColor front = pattern.isValid() ? pattern : QColor(Qt::black);
-        const auto mix = [&](int b, int f) { return (b * (10000 - s.strength) + f * s.strength) / 10000; };
+        const auto mix = [&](int b, int f) {
+            return (b * (10000 - s.strength) + f * s.strength) / 10000;
+        };
         return QColor(mix(back.red(), front.red()), mix(back.green(), front.green()),
                       mix(back.blue(), front.blue()));
     }
@@ -1720,7 +1722,8 @@ private:
     std::vector<CellDef> mRowDef;
     CellDef mCellDef; // the cell being defined
     int mRowLeft = 0; // twips
-    int mBorderSide = -1; // the side of mCellDef the border words describe: top, left, bottom, right
+    // The side of mCellDef the border words describe: top, left, bottom, right; -1 none.
+    int mBorderSide = -1;
     bool mCellBorders = false; // whether the open table's first row drew cell borders
     int mRow = 0, mCol = 0;
     bool mRowEnded = false, mCellEnded = false;

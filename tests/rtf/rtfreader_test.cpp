@@ -248,7 +248,8 @@ TEST(RtfReader, PlainTextFilesShowLineByLine)
         QByteArray bytes;
         const char *text; // UTF-8
     } cases[] = {
-        {"C:\\docs\\file {braces}\r\nsecond line\rthird\n", "C:\\docs\\file {braces}\nsecond line\nthird"},
+        {"C:\\docs\\file {braces}\r\nsecond line\rthird\n",
+         "C:\\docs\\file {braces}\nsecond line\nthird"},
         {"caf\xe9\r\n\r\nend", "café\n\nend"},
         {"\xef\xbb\xbf\xe2\x82\xac UTF-8", "€ UTF-8"},
         // Only a file that starts as RTF is read as RTF.
@@ -280,7 +281,9 @@ TEST(RtfReader, CodePagesAreDecodedByOwnTables)
         {R"({\rtf1\ansi\ansicpg866 \'80})", "А"},
         {R"({\rtf1\ansi\ansicpg1253 \'aa})", "\xEF\xBF\xBD"}, // undefined in the code page
         // A font's character set chooses the code page of its bytes.
-        {R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset161 Arial Greek;}}\f1\'e1\f0\'e1})", "αá"},
+        {R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset161 Arial Greek;}})"
+         R"(\f1\'e1\f0\'e1})",
+         "αá"},
         // Double-byte code pages: one replacement per character; katakana of 932 by rule.
         {R"({\rtf1\ansi\ansicpg932 a\'82\'a0\'b1b})", "a\xEF\xBF\xBD\xEF\xBD\xB1" "b"},
         {R"({\rtf1\ansi\ansicpg936 \'c4\'e3})", "\xEF\xBF\xBD"},
