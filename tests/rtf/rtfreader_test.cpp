@@ -376,6 +376,47 @@ TEST(RtfReader, TablesBecomeTextTables)
     EXPECT_EQ(f.width(), QTextLength(QTextLength::PercentageLength, 100));
 }
 
+TEST(RtfReader, CellAndParagraphShading)
+{
+    // Colour 1 red, 2 blue; shading lays the pattern colour (black when automatic) over the
+    // background (white when automatic).
+    const struct
+    {
+        const char *cell;
+        QColor colour; // invalid: none
+    } cases[] = {
+        {R"(\clcbpat1)", QColor(255, 0, 0)},
+        {R"(\clcbpat1\clshdng0)", QColor(255, 0, 0)},
+        {R"(\clshdng2500)", QColor(191, 191, 191)},
+        {R"(\clcfpat2\clcbpat1\clshdng5000)", QColor(127, 0, 127)},
+        {"", QColor()},
+        {R"(\clcbpat99)", QColor()},
+    };
+    for (const auto &c : cases) {
+        QTextDocument doc;
+        read(QByteArray(R"({\rtf1{\colortbl;\red255\green0\blue0;\red0\green0\blue255;})"
+                        R"(\trowd\trleft-100\clbrdrt\brdrs\brdrw30\brdrcf2\clbrdrl\brdrnone )") +
+                 c.cell + R"(\cellx1340\cellx2540\intbl a\cell b\cell\row})",
+             &doc);
+        ASSERT_EQ(tables(doc).size(), 1) << c.cell;
+        QTextTable *t = tables(doc).first();
+        const QTextTableCellFormat f = t->cellAt(0, 0).format().toTableCellFormat();
+        if (c.colour.isValid())
+            EXPECT_EQ(f.background().color(), c.colour) << c.cell;
+        else
+            EXPECT_EQ(f.background().style(), Qt::NoBrush) << c.cell;
+        EXPECT_EQ(f.topBorder(), 2) << c.cell;
+        EXPECT_EQ(f.topBorderBrush().color(), QColor(0, 0, 255)) << c.cell;
+        EXPECT_FALSE(f.hasProperty(QTextFormat::TableCellLeftBorder)) << c.cell;
+        // Widths from the row's left edge: 1440 and 1200 twips.
+        EXPECT_NEAR(t->format().columnWidthConstraints()[0].rawValue(), 100.0 * 1440 / 2640, 0.01);
+    }
+    QTextDocument doc;
+    read(R"({\rtf1{\colortbl;\red255\green0\blue0;}\pard\cbpat1 red\par\pard plain\par})", &doc);
+    EXPECT_EQ(doc.firstBlock().blockFormat().background().color(), QColor(255, 0, 0));
+    EXPECT_EQ(doc.lastBlock().blockFormat().background().style(), Qt::NoBrush);
+}
+
 TEST(RtfReader, PngAndJpegPicturesAreInlineImages)
 {
     const QByteArray png = encodedImage("PNG", 4, 3);
