@@ -1356,60 +1356,115 @@ private:
         }
     }
 
-    // The number of rows the table starting here will have, by counting \row words up to the
-    // first paragraph outside a table; 1 when that cannot be told cheaply. A table's rows are
-    // best made at once: QTextTable recounts all its cells after every change of rows, and
-    // removes rows in time proportional to the rows removed times the table's size. The count is
-    // a look at the words only, and all looks together read at most twice the input.
+    // The number of rows the table starting here will have, counted in the words ahead up to
+    // the first paragraph outside a table: a row counts when a cell or text follows its start,
+    // as the reader makes rows; groups the reader skips are skipped. A table's rows are best
+    // made at once: QTextTable recounts all its cells after every change of rows, and removes
+    // rows in time proportional to the rows removed times the table's size. A count too low
+    // only costs time; all counts together read at most twice the input.
     int rowsAhead()
     {
         const char *p = mPos;
         const char *const end = mEnd;
-        int rows = 0;
+        const int depth0 = int(mStack.size()) + mOverflow;
+        std::vector<bool> saved; // the paragraph's table state outside each open group
         bool inTable = true;
+        bool rowEnded = false;
+        int rows = 1;
+        const auto content = [&] {
+            if (rowEnded && rows < kMaxLookaheadRows)
+                ++rows;
+            rowEnded = false;
+        };
         while (p < end && mLookaheadBudget > 0) {
-            const char c = *p;
-            --mLookaheadBudget;
-            if (c == '{' || c == '}' || c == '\r' || c == '\n' || c == ' ') {
-                ++p;
-                continue;
-            }
-            if (c != '\\') {
+            const char *const start = p;
+            const char c = *p++;
+            if (c == '{') {
+                if (depth0 + int(saved.size()) >= kMaxDepth || skippedGroup(p, end))
+                    p = pastGroup(p, end);
+                else
+                    saved.push_back(inTable);
+            } else if (c == '}') {
+                if (!saved.empty()) {
+                    inTable = saved.back();
+                    saved.pop_back();
+                }
+            } else if (c == '\\') {
+                const char *word = p;
+                while (p < end && ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
+                    ++p;
+                const std::string_view name(word, size_t(p - word));
+                long long value = 0;
+                const bool negative = p < end && *p == '-';
+                if (negative)
+                    ++p;
+                while (p < end && *p >= '0' && *p <= '9') {
+                    value = std::min<long long>(value * 10 + (*p - '0'), INT_MAX);
+                    ++p;
+                }
+                if (name.empty()) {
+                    if (p < end && (*p == '\'' || *p == '\\' || *p == '{' || *p == '}')) {
+                        if (!inTable)
+                            break; // text outside a table
+                        content();
+                    }
+                    if (p < end)
+                        ++p;
+                } else if (name == "row") {
+                    rowEnded = true;
+                } else if (name == "cell") {
+                    content();
+                } else if (name == "pard") {
+                    inTable = false;
+                } else if (name == "intbl") {
+                    inTable = true;
+                } else if (name == "bin" && !negative) {
+                    p += std::min<long long>(value, end - p);
+                } else if (name == "par" || name == "sect" || name == "page") {
+                    if (!inTable)
+                        break;
+                    content();
+                }
+            } else if (c != ' ' && c != '\r' && c != '\n') {
                 if (!inTable)
                     break; // text outside a table
-                ++p;
-                continue;
+                content();
             }
-            const char *word = ++p;
-            while (p < end && ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
-                ++p;
-            const std::string_view name(word, size_t(p - word));
-            long long value = 0;
-            const bool negative = p < end && *p == '-';
-            if (negative)
-                ++p;
-            while (p < end && *p >= '0' && *p <= '9') {
-                value = std::min<long long>(value * 10 + (*p - '0'), INT_MAX);
-                ++p;
-            }
-            if (name.empty()) {
-                if (p < end)
-                    ++p; // a control symbol
-            } else if (name == "row") {
-                if (++rows >= kMaxLookaheadRows)
-                    break;
-            } else if (name == "pard") {
-                inTable = false;
-            } else if (name == "intbl") {
-                inTable = true;
-            } else if (name == "bin" && !negative) {
-                p += std::min<long long>(value, end - p);
-            } else if ((name == "par" || name == "sect" || name == "page") && !inTable) {
-                break;
-            }
-            mLookaheadBudget -= p - word;
+            mLookaheadBudget -= p - start;
         }
-        return std::max(1, rows);
+        return rows;
+    }
+
+    // Whether the group whose content starts at p is one the reader skips whole.
+    static bool skippedGroup(const char *p, const char *end)
+    {
+        if (p >= end || *p != '\\')
+            return false;
+        const char *word = ++p;
+        if (p < end && *p == '*')
+            return true;
+        while (p < end && *p >= 'a' && *p <= 'z')
+            ++p;
+        const auto it = keywordTable().find(std::string_view(word, size_t(p - word)));
+        return it != keywordTable().end() && it->second == Kw::SkipDest;
+    }
+
+    // Past the end of the group whose content starts at p.
+    const char *pastGroup(const char *p, const char *end)
+    {
+        int depth = 1;
+        const char *const start = p;
+        while (p < end && depth > 0) {
+            if (*p == '\\')
+                ++p;
+            else if (*p == '{')
+                ++depth;
+            else if (*p == '}')
+                --depth;
+            ++p;
+        }
+        mLookaheadBudget -= p - start;
+        return std::min(p, end);
     }
 
     // Removes the rows added ahead that the table did not use.

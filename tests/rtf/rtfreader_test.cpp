@@ -376,6 +376,41 @@ TEST(RtfReader, TablesBecomeTextTables)
     EXPECT_EQ(f.width(), QTextLength(QTextLength::PercentageLength, 100));
 }
 
+TEST(RtfReader, TablesHaveTheRowsTheirCellsMake)
+{
+    // Rows are made ahead by counting the words that follow; whatever those say, a table ends
+    // with the rows its content made.
+    QByteArray many = R"({\rtf1\trowd\cellx1000)";
+    for (int i = 0; i < 500; ++i)
+        many += R"(\intbl r\cell\row)";
+    many += R"(\pard after\par})";
+    const struct
+    {
+        QByteArray rtf;
+        QList<int> rows; // of each table
+    } cases[] = {
+        {many, {500}},
+        {R"({\rtf1\intbl a\cell\row\row\row\row\pard b\par})", {1}},
+        {R"({\rtf1\intbl a\cell\row{\*\x \cell}\row{\header \cell}\row\pard b})", {1}},
+        {R"({\rtf1\intbl a\cell\row\pard{\intbl}\par\intbl b\cell\row\pard\par)"
+         R"(\intbl c\cell\row\intbl d\cell\row})",
+         {1, 1, 2}},
+        // Rows the words do not show are still made.
+        {R"({\rtf1\intbl a\cell\row\u8364?\cell\row\'e9\cell\row\bullet\cell\row})", {4}},
+        {R"({\rtf1\intbl a\cell\row)" + QByteArray(300, '{') + R"(\cell)" + QByteArray(300, '}') +
+             R"(\row b\cell\row})",
+         {2}},
+    };
+    for (const auto &c : cases) {
+        QTextDocument doc;
+        read(c.rtf, &doc);
+        QList<int> rows;
+        for (QTextTable *t : tables(doc))
+            rows.append(t->rows());
+        EXPECT_EQ(rows, c.rows) << c.rtf.left(200).constData();
+    }
+}
+
 TEST(RtfReader, CellAndParagraphShading)
 {
     // Colour 1 red, 2 blue; shading lays the pattern colour (black when automatic) over the
