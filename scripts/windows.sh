@@ -231,7 +231,89 @@ build_thirdparty() {
 }
 
 build_thirdparty
-[ "$1" = "--deps" ] && exit 0
+[ "${1:-}" = "--deps" ] && exit 0
 
-echo "the program build is not written yet" >&2
-exit 1
+# ---------------------------------------------------------------------------------------------
+# The programs
+# ---------------------------------------------------------------------------------------------
+# The picture generator runs on the build machine (its pictures are content): the native build
+# makes it, the cross build runs it.
+log "native picture generator"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target picgen
+
+WINBUILD=${TARVIK_WIN_BUILD:-build-win}
+log "cross build in $WINBUILD"
+cmake -S . -B "$WINBUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+    -DTARVIK_WIN_PREFIXES="$CACHE/openssl;$CACHE/curl;$CACHE/googletest;$CACHE/qt" \
+    -DOPENSSL_ROOT_DIR="$CACHE/openssl" -DOPENSSL_USE_STATIC_LIBS=ON \
+    -DTARVIK_HOST_PICGEN="$SRCDIR/build/tools/picgen/picgen" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
+cmake --build "$WINBUILD" --target TarvirUvevavaz TarvidErevuz qcheck stage_content pictures
+
+PROGRAM=$WINBUILD/program
+# The version the installer carries: a doc/ver.txt shipped with the content, else the first
+# release, as the trainer reads it.
+VERSION=${TARVIK_VERSION:-}
+if [ -z "$VERSION" ] && [ -f content/doc/ver.txt ]; then
+    VERSION=$(head -n 1 content/doc/ver.txt | tr -d '\r ')
+fi
+VERSION=${VERSION:-1001}
+
+# The Qt and compiler runtime DLLs beside the programs, as Qt looks for them: its libraries in
+# the program's folder, the platform and style plugins in folders of their own there.
+log "deploying the DLLs"
+GCCLIB=$(dirname "$($HOST-g++-posix -print-file-name=libstdc++-6.dll)")
+deploy_runtime() {
+    for f in "$CACHE/qt/bin/Qt6Core.dll" "$GCCLIB/libstdc++-6.dll" "$GCCLIB/libgcc_s_seh-1.dll" \
+        "$($HOST-g++-posix -print-file-name=libwinpthread-1.dll)"; do
+        cp -p "$f" "$1/"
+    done
+}
+deploy_runtime "$PROGRAM"
+cp -p "$CACHE/qt/bin/Qt6Gui.dll" "$CACHE/qt/bin/Qt6Widgets.dll" "$PROGRAM/"
+mkdir -p "$PROGRAM/platforms" "$PROGRAM/styles"
+cp -p "$CACHE/qt/plugins/platforms/qwindows.dll" "$PROGRAM/platforms/"
+if [ -f "$CACHE/qt/plugins/styles/qwindowsvistastyle.dll" ]; then
+    cp -p "$CACHE/qt/plugins/styles/qwindowsvistastyle.dll" "$PROGRAM/styles/"
+fi
+for exe in TarvirUvevavaz.exe TarvidErevuz.exe; do
+    $HOST-strip "$PROGRAM/$exe"
+done
+# The configuration of a fresh install: the empty sample.
+[ -f "$PROGRAM/TarvirUvevavaz.ini" ] || cp content/TarvirUvevavaz.ini "$PROGRAM/"
+
+# The program folder as it is installed: no learner files of a trial run, no stale downloads.
+STAGE="$WINBUILD/install/Tarvik Vuzurira"
+rm -rf "$WINBUILD/install"
+mkdir -p "$STAGE"
+for entry in TarvirUvevavaz.exe TarvidErevuz.exe TarvirUvevavaz.ini Questions doc images adds \
+    platforms styles Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll libgcc_s_seh-1.dll \
+    libwinpthread-1.dll; do
+    if [ -e "$PROGRAM/$entry" ]; then cp -pr "$PROGRAM/$entry" "$STAGE/"; fi
+done
+(cd content/doc && find . -type f) | sed 's|^\./||' >"$WINBUILD/content-doc.txt"
+for f in "$STAGE"/doc/*; do
+    if ! grep -qxF "$(basename "$f")" "$WINBUILD/content-doc.txt"; then rm -rf "$f"; fi
+done
+rm -f "$STAGE"/*.sav
+
+mkdir -p dist
+log "installer"
+sh packaging/windows/make-installer.sh "$STAGE" "$VERSION" \
+    "$SRCDIR/dist/TarvikVuzurira-$VERSION-setup.exe"
+log "zips"
+rm -f "dist/TarvikVuzurira-$VERSION-windows.zip" "dist/TarvikVuzurira-$VERSION-publisher-tools.zip"
+(cd "$WINBUILD/install" && zip -qr9 "$SRCDIR/dist/TarvikVuzurira-$VERSION-windows.zip" \
+    "Tarvik Vuzurira")
+# The publisher's question-bank checker with the DLLs it needs (Qt Core only).
+TOOLS=$WINBUILD/publisher-tools
+rm -rf "$TOOLS"
+mkdir -p "$TOOLS"
+cp -p "$WINBUILD/tools/qcheck/qcheck.exe" "$TOOLS/"
+$HOST-strip "$TOOLS/qcheck.exe"
+deploy_runtime "$TOOLS"
+(cd "$TOOLS" && zip -qr9 "$SRCDIR/dist/TarvikVuzurira-$VERSION-publisher-tools.zip" .)
+ls -l dist/
+log "done"
