@@ -21,6 +21,13 @@ t0=$(date +%s)
 
 sh scripts/windows.sh
 t_build=$(date +%s)
+# The window test's tools (Xvfb and xdotool come with deps.sh); ImageMagick takes its screenshot.
+for p in xvfb xdotool xauth imagemagick python3-pyftpdlib; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="${missing:-} $p"
+done
+if [ -n "${missing:-}" ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+fi
 
 # The test programs that run under Wine: every test folder but the Linux-only ones above.
 WINE_TEST_TARGETS="platform_tests engine_tests rtf_tests shell_tests study_tests practice_tests
@@ -71,7 +78,8 @@ t_unit=$(date +%s)
 echo "== real-window test under Wine"
 VERSION=$(ls dist/TarvikVuzurira-*-setup.exe | sed -n 's/.*TarvikVuzurira-\(.*\)-setup\.exe$/\1/p' |
     sort -V | tail -n 1)
-sh tests/windows/wine_window_test.sh "$SRCDIR" "dist/TarvikVuzurira-$VERSION-setup.exe" \
+TARVIK_WINE_SHOT=${TARVIK_WINE_SHOT:-$SRCDIR/$WINBUILD/wine-menu.png} \
+    sh tests/windows/wine_window_test.sh "$SRCDIR" "dist/TarvikVuzurira-$VERSION-setup.exe" \
     "$VERSION" "$WORK/window" "$WINDOW_DISPLAY"
 t_end=$(date +%s)
 echo "test-windows.sh: build $((t_build - t0)) s, unit tests $((t_unit - t_build)) s," \
