@@ -278,9 +278,6 @@ cp -p "$CACHE/qt/plugins/platforms/qwindows.dll" "$PROGRAM/platforms/"
 if [ -f "$CACHE/qt/plugins/styles/qwindowsvistastyle.dll" ]; then
     cp -p "$CACHE/qt/plugins/styles/qwindowsvistastyle.dll" "$PROGRAM/styles/"
 fi
-for exe in TarvirUvevavaz.exe TarvidErevuz.exe; do
-    $HOST-strip "$PROGRAM/$exe"
-done
 # The configuration of a fresh install: the empty sample.
 [ -f "$PROGRAM/TarvirUvevavaz.ini" ] || cp content/TarvirUvevavaz.ini "$PROGRAM/"
 
@@ -298,6 +295,10 @@ for f in "$STAGE"/doc/*; do
     if ! grep -qxF "$(basename "$f")" "$WINBUILD/content-doc.txt"; then rm -rf "$f"; fi
 done
 rm -f "$STAGE"/*.sav
+# Debug symbols stay in the build folder.
+for exe in TarvirUvevavaz.exe TarvidErevuz.exe; do
+    $HOST-strip "$STAGE/$exe"
+done
 
 mkdir -p dist
 log "installer"
