@@ -135,7 +135,7 @@ build_openssl() {
             --prefix="$CACHE/openssl" --libdir=lib &&
         $NICE make -j"$JOBS" build_libs && make install_dev)
     done_stamp openssl "$stamp" openssl
-    log "OpenSSL built in $(($(date +%s) - t0)) s"
+    log "OpenSSL built in $(($(date +%s) - t0)) s; CPU time of all builds so far: $(times | tail -n 1)"
 }
 
 # libcurl with CMake, so that its installed package carries CURL_STATICLIB and the Windows
@@ -163,7 +163,7 @@ build_curl() {
     $NICE cmake --build "$src/_build" -j "$JOBS"
     cmake --install "$src/_build"
     done_stamp curl "$stamp" curl
-    log "libcurl built in $(($(date +%s) - t0)) s"
+    log "libcurl built in $(($(date +%s) - t0)) s; CPU time of all builds so far: $(times | tail -n 1)"
 }
 
 GTEST_FLAGS="-DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON"
@@ -183,7 +183,7 @@ build_googletest() {
     $NICE cmake --build "$src/_build" -j "$JOBS"
     cmake --install "$src/_build"
     done_stamp googletest "$stamp" googletest
-    log "GoogleTest built in $(($(date +%s) - t0)) s"
+    log "GoogleTest built in $(($(date +%s) - t0)) s; CPU time of all builds so far: $(times | tail -n 1)"
 }
 
 # qtbase: shared (the DLLs stay replaceable), Core, Gui, Widgets, Test and the windows platform
@@ -214,7 +214,7 @@ build_qt() {
     $NICE cmake --build "$src/_build" -j "$JOBS"
     cmake --install "$src/_build"
     done_stamp qt "$stamp" qt6-base
-    log "qtbase built in $(($(date +%s) - t0)) s"
+    log "qtbase built in $(($(date +%s) - t0)) s; CPU time of all builds so far: $(times | tail -n 1)"
 }
 
 build_thirdparty() {
