@@ -219,6 +219,12 @@ build_qt() {
 
 build_thirdparty() {
     mkdir -p "$CACHE"
+    # One build of the cache at a time: a second run waits, then finds the trees stamped.
+    exec 9>"$CACHE/.lock"
+    if ! flock -n 9; then
+        log "waiting for another run to finish building $CACHE"
+        flock 9
+    fi
     # The toolchain file every cached tree was configured with; Qt's package records this path.
     if ! cmp -s cmake/mingw-w64.cmake "$TOOLCHAIN"; then
         cp cmake/mingw-w64.cmake "$TOOLCHAIN"
