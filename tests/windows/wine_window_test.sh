@@ -151,8 +151,8 @@ cmp -s "$work/learner.sav" "$sav" && cmp -s "$work/learner.lrn" "$lrn" ||
     fail "the update changed the learner's files"
 
 step "closing the trainer"
-focus "$win"
-click "$win" 860 671
+# It starts on the sign-in page; closing its window (WM_CLOSE) ends it as the learner would.
+wine taskkill /im TarvirUvevavaz.exe >/dev/null 2>&1
 wait_for 30 sh -c "! xdotool search --name '^Tarvik Vuzurira V' >/dev/null 2>&1" ||
     fail "the trainer did not close"
 kill "$server_pid" 2>/dev/null
