@@ -118,6 +118,11 @@ done_stamp() {
     rm -rf "$CACHE/build/$3"
 }
 
+# The CPU time the builds of this run have taken (the compilers' time, whatever the load).
+cpu_seconds() {
+    awk -v hz="$(getconf CLK_TCK)" '{ printf "%d", ($16 + $17) / hz }' /proc/$$/stat
+}
+
 TOOLCHAIN=$CACHE/toolchain-mingw-w64.cmake
 NICE="nice -n 19"
 
@@ -135,7 +140,7 @@ build_openssl() {
             --prefix="$CACHE/openssl" --libdir=lib &&
         $NICE make -j"$JOBS" build_libs && make install_dev)
     done_stamp openssl "$stamp" openssl
-    log "OpenSSL built in $(($(date +%s) - t0)) s; CPU time of all builds so far: $(times | tail -n 1)"
+    log "OpenSSL built in $(($(date +%s) - t0)) s; CPU time so far: $(cpu_seconds) s"
 }
 
 # libcurl with CMake, so that its installed package carries CURL_STATICLIB and the Windows
@@ -163,7 +168,7 @@ build_curl() {
     $NICE cmake --build "$src/_build" -j "$JOBS"
     cmake --install "$src/_build"
     done_stamp curl "$stamp" curl
-    log "libcurl built in $(($(date +%s) - t0)) s; CPU time of all builds so far: $(times | tail -n 1)"
+    log "libcurl built in $(($(date +%s) - t0)) s; CPU time so far: $(cpu_seconds) s"
 }
 
 GTEST_FLAGS="-DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON"
@@ -183,7 +188,7 @@ build_googletest() {
     $NICE cmake --build "$src/_build" -j "$JOBS"
     cmake --install "$src/_build"
     done_stamp googletest "$stamp" googletest
-    log "GoogleTest built in $(($(date +%s) - t0)) s; CPU time of all builds so far: $(times | tail -n 1)"
+    log "GoogleTest built in $(($(date +%s) - t0)) s; CPU time so far: $(cpu_seconds) s"
 }
 
 # qtbase: shared (the DLLs stay replaceable), Core, Gui, Widgets, Test and the windows platform
@@ -214,7 +219,7 @@ build_qt() {
     $NICE cmake --build "$src/_build" -j "$JOBS"
     cmake --install "$src/_build"
     done_stamp qt "$stamp" qt6-base
-    log "qtbase built in $(($(date +%s) - t0)) s; CPU time of all builds so far: $(times | tail -n 1)"
+    log "qtbase built in $(($(date +%s) - t0)) s; CPU time so far: $(cpu_seconds) s"
 }
 
 build_thirdparty() {
