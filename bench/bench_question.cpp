@@ -1,5 +1,6 @@
 // Question step: the median time of one next step on banks of 200, 2,000 and 20,000 question
-// files, against the floor of counting the folder's entries once and reading one question file.
+// files, against the floor of reading one question file and saving the learner's position: a
+// step must not grow with the bank.
 
 #include "bench/benchutil.h"
 #include "engine/questionbank.h"
@@ -47,24 +48,40 @@ int main(int argc, char **argv)
         form.chooseCourse(2);
         form.SpeedButton22Click();
         form.TextFader11Click();
-        const int steps = bank >= 20000 ? 60 : 150;
-        const double step = medianMs(steps, [&] { form.SpeedButton2Click(); });
-        const double floor = medianMs(steps, [&] {
-            CountFiles();
-            TextList q;
-            q.loadFromFile(questionPath(150));
-        });
-        // Every step must also save the learner's position (an atomic replace of <name>.sav),
-        // which the floor leaves out; timed alone here, it shows how much of the step it is.
+        const int steps = bank >= 20000 ? 300 : 600;
+        // The floor: what every step must do whatever the bank's size: read one question file
+        // and save the learner's position (an atomic replace of <name>.sav).
         TextList saver = form.Saver;
         int position = 0;
-        const double save = medianMs(steps, [&] {
+        const double floor = medianMs(steps, [&] {
+            TextList q;
+            q.loadFromFile(questionPath(150));
             saver.set(1, QString::number(++position));
             saver.saveToFile(QStringLiteral("Bench.sav"));
         });
+        const double step = medianMs(steps, [&] { form.SpeedButton2Click(); });
+        // The same with a file added to or removed from the bank every 100 steps, so the count
+        // is taken again after each change. A mean, not a median: the recounts are the point.
+        int n = 0;
+        std::vector<double> changing;
+        for (int i = 0; i < steps; ++i) {
+            if (++n % 100 == 0) {
+                const QString extra = QStringLiteral("Questions/extra.tmp");
+                if (QFile::exists(extra))
+                    QFile::remove(extra);
+                else
+                    writeFile(extra, "x");
+            }
+            changing.push_back(elapsedMs([&] { form.SpeedButton2Click(); }));
+        }
+        QFile::remove(QStringLiteral("Questions/extra.tmp"));
+        double mean = 0;
+        for (double t : changing)
+            mean += t / double(changing.size());
         const QByteArray figure = "question step, bank of " + QByteArray::number(bank);
         report(figure.constData(), step, floor, "ms", 1.5);
-        report((figure + ", floor + position save").constData(), step, floor + save, "ms", 1.5);
+        report((figure + ", a change every 100 steps (mean)").constData(), mean, floor, "ms",
+               1.5);
         QDir::setCurrent(old);
     }
     return 0;

@@ -58,8 +58,8 @@ def bench_startup(build, repeat, platform, display=None):
     fw = statistics.median(w for w, _ in results["floor"])
     tm = statistics.median(m for _, m in results["trainer"])
     fm = statistics.median(m for _, m in results["floor"])
-    row(f"start-up wall time ({label})", tw, fw, "ms", 2.0)
-    row(f"start-up peak memory ({label})", tm / 1024, fm / 1024, "MiB", 1.5)
+    row(f"start-up wall time ({label})", tw, fw, "ms", 1.8)
+    row(f"start-up peak memory ({label})", tm / 1024, fm / 1024, "MiB", 1.4)
 
 
 def bench_inprocess(build, name, args, env=None):
@@ -89,7 +89,7 @@ def main():
     bench_startup(build, a.repeat, "offscreen")
     xvfb = shutil.which("Xvfb")
     if xvfb:
-        disp = ":%d" % (150 + os.getpid() % 50)
+        disp = ":%d" % (300 + os.getpid() % 50)
         proc = subprocess.Popen([xvfb, disp, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(1.0)
@@ -106,6 +106,9 @@ def main():
                 and os.access(path, os.X_OK) and os.path.exists(source):
             bench_inprocess(build, name, [os.path.join(build, "program")])
 
+    load = os.getloadavg()
+    print(f"load average at the end of the run: {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} "
+          f"({os.cpu_count()} cores)")
     print(f"{'figure':48} {'median':>10} {'floor':>10} {'unit':5} {'ratio':>6}  target  result")
     for figure, median, floor, unit, ratio, target, ok in ROWS:
         print(f"{figure:48} {median:10.2f} {floor:10.2f} {unit:5} {ratio:6.2f}  {target:6}  {ok}")

@@ -1,5 +1,6 @@
 #include "engine/questionbank.h"
 
+#include "platform/foldercount.h"
 #include "platform/intbox.h"
 #include "platform/paths.h"
 #include "platform/textlist.h"
@@ -8,7 +9,9 @@
 
 int CountFiles()
 {
-    return countFolderFiles(resolvePath(QStringLiteral("Questions")));
+    // Every question step asks; the folder is listed again only when it has changed.
+    static FolderFileCount kept;
+    return kept.count(QDir::current().absoluteFilePath(resolvePath(QStringLiteral("Questions"))));
 }
 
 QString questionPath(int n)

@@ -120,9 +120,8 @@ QLabel *textLabel(QWidget *parent, const char *name, const QString &text, const 
 // leaves its box empty until the first step names it.
 void showDesignPicture(PictureBox *box, const QString &path)
 {
-    const QPixmap pix(resolvePath(path));
-    if (!pix.isNull())
-        box->setPicture(pix, path);
+    if (fileExists(path))
+        box->setPictureFileLater(path);
 }
 
 } // namespace

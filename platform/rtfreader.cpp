@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QImage>
-#include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -27,6 +26,8 @@ namespace {
 constexpr int kMaxDepth = 200;
 // Word processors write at most 63 cells a row.
 constexpr int kMaxColumns = 63;
+// Rows made at once when a table starts; more are added as they come.
+constexpr int kMaxLookaheadRows = 1000000;
 // Measures in twips are kept within 22 inches; font sizes within 1 to 1638 points.
 constexpr int kMaxTwips = 31680;
 constexpr int kTwipsPerPixel = 15;
@@ -34,15 +35,18 @@ constexpr size_t kFormatCacheSize = 32;
 
 enum class Kw {
     // destinations
-    Fonttbl, Colortbl, Pict, Shppict, SkipDest,
-    // document
-    Ansi, Mac, Pc, Pca, Ansicpg, Deff, Uc, U, Bin, Paperw, Margl, Margr,
+    Fonttbl, Colortbl, Stylesheet, Pict, Shppict, SkipDest,
+    // document and style sheet
+    Ansi, Mac, Pc, Pca, Ansicpg, Deff, Deftab, Uc, U, Bin, Paperw, Margl, Margr, S, Sbasedon,
     // character formatting
     Plain, B, I, Ul, UlOn, Ulnone, Strike, Fs, F, Cf, Cb, Super, Sub, Nosupersub, V,
     // paragraph formatting
-    Pard, Ql, Qr, Qc, Qj, Li, Ri, Fi, Sb, Sa, Intbl,
-    // tables
-    Trowd, Cellx, Cell, Row, Nestcell, Nestrow,
+    Pard, Ql, Qr, Qc, Qj, Li, Ri, Fi, Sb, Sa, Intbl, Cbpat, Cfpat, Shading,
+    // tab stops: kind and leader, then the position
+    Tx, Tb, Tqr, Tqc, Tqdec, Tleader,
+    // tables, cell shading and borders
+    Trowd, Trleft, Cellx, Cell, Row, Nestcell, Nestrow, Clcbpat, Clcfpat, Clshdng, Clbrdrt,
+    Clbrdrl, Clbrdrb, Clbrdrr, OtherBorder, Brdrw, Brdrcf, BrdrLine, BrdrNone,
     // breaks and special characters
     Par, Line, Tab, Page, Emdash, Endash, Lquote, Rquote, Ldblquote, Rdblquote, Bullet, Emspace,
     Enspace, Qmspace, Zwj, Zwnj, Ltrmark, Rtlmark,
@@ -58,10 +62,10 @@ struct Keyword
 };
 
 const Keyword kKeywords[] = {
-    {"fonttbl", Kw::Fonttbl}, {"colortbl", Kw::Colortbl}, {"pict", Kw::Pict},
-    {"shppict", Kw::Shppict},
+    {"fonttbl", Kw::Fonttbl}, {"colortbl", Kw::Colortbl}, {"stylesheet", Kw::Stylesheet},
+    {"pict", Kw::Pict}, {"shppict", Kw::Shppict},
     // Destinations whose text is not part of the document body.
-    {"stylesheet", Kw::SkipDest}, {"info", Kw::SkipDest}, {"header", Kw::SkipDest},
+    {"info", Kw::SkipDest}, {"header", Kw::SkipDest},
     {"headerl", Kw::SkipDest}, {"headerr", Kw::SkipDest}, {"headerf", Kw::SkipDest},
     {"footer", Kw::SkipDest}, {"footerl", Kw::SkipDest}, {"footerr", Kw::SkipDest},
     {"footerf", Kw::SkipDest}, {"fldinst", Kw::SkipDest}, {"nonshppict", Kw::SkipDest},
@@ -73,7 +77,8 @@ const Keyword kKeywords[] = {
     {"latentstyles", Kw::SkipDest}, {"datastore", Kw::SkipDest}, {"xmlnstbl", Kw::SkipDest},
     {"filetbl", Kw::SkipDest}, {"pgdsctbl", Kw::SkipDest}, {"template", Kw::SkipDest},
     {"ansi", Kw::Ansi}, {"mac", Kw::Mac}, {"pc", Kw::Pc}, {"pca", Kw::Pca},
-    {"ansicpg", Kw::Ansicpg}, {"deff", Kw::Deff}, {"uc", Kw::Uc}, {"u", Kw::U},
+    {"ansicpg", Kw::Ansicpg}, {"deff", Kw::Deff}, {"deftab", Kw::Deftab}, {"uc", Kw::Uc},
+    {"u", Kw::U}, {"s", Kw::S}, {"sbasedon", Kw::Sbasedon},
     {"bin", Kw::Bin}, {"paperw", Kw::Paperw}, {"margl", Kw::Margl}, {"margr", Kw::Margr},
     {"plain", Kw::Plain}, {"b", Kw::B}, {"i", Kw::I}, {"ul", Kw::Ul}, {"uld", Kw::UlOn},
     {"uldb", Kw::UlOn}, {"ulw", Kw::UlOn}, {"ulth", Kw::UlOn}, {"uldash", Kw::UlOn},
@@ -83,9 +88,30 @@ const Keyword kKeywords[] = {
     {"super", Kw::Super}, {"sub", Kw::Sub}, {"nosupersub", Kw::Nosupersub}, {"v", Kw::V},
     {"pard", Kw::Pard}, {"ql", Kw::Ql}, {"qr", Kw::Qr}, {"qc", Kw::Qc}, {"qj", Kw::Qj},
     {"li", Kw::Li}, {"lin", Kw::Li}, {"ri", Kw::Ri}, {"rin", Kw::Ri}, {"fi", Kw::Fi},
-    {"sb", Kw::Sb}, {"sa", Kw::Sa}, {"intbl", Kw::Intbl},
-    {"trowd", Kw::Trowd}, {"cellx", Kw::Cellx}, {"cell", Kw::Cell}, {"row", Kw::Row},
-    {"nestcell", Kw::Nestcell}, {"nestrow", Kw::Nestrow},
+    {"sb", Kw::Sb}, {"sa", Kw::Sa}, {"intbl", Kw::Intbl}, {"cbpat", Kw::Cbpat},
+    {"cfpat", Kw::Cfpat}, {"shading", Kw::Shading},
+    {"tx", Kw::Tx}, {"tb", Kw::Tb}, {"tqr", Kw::Tqr}, {"tqc", Kw::Tqc}, {"tqdec", Kw::Tqdec},
+    {"tldot", Kw::Tleader}, {"tlmdot", Kw::Tleader}, {"tlhyph", Kw::Tleader},
+    {"tlul", Kw::Tleader}, {"tlth", Kw::Tleader}, {"tleq", Kw::Tleader},
+    {"trowd", Kw::Trowd}, {"trleft", Kw::Trleft}, {"cellx", Kw::Cellx}, {"cell", Kw::Cell},
+    {"row", Kw::Row}, {"nestcell", Kw::Nestcell}, {"nestrow", Kw::Nestrow},
+    {"clcbpat", Kw::Clcbpat}, {"clcfpat", Kw::Clcfpat}, {"clshdng", Kw::Clshdng},
+    {"clbrdrt", Kw::Clbrdrt}, {"clbrdrl", Kw::Clbrdrl}, {"clbrdrb", Kw::Clbrdrb},
+    {"clbrdrr", Kw::Clbrdrr},
+    // Borders of other things: the border words after them are not a cell's.
+    {"trbrdrt", Kw::OtherBorder}, {"trbrdrl", Kw::OtherBorder}, {"trbrdrb", Kw::OtherBorder},
+    {"trbrdrr", Kw::OtherBorder}, {"trbrdrh", Kw::OtherBorder}, {"trbrdrv", Kw::OtherBorder},
+    {"brdrt", Kw::OtherBorder}, {"brdrl", Kw::OtherBorder}, {"brdrb", Kw::OtherBorder},
+    {"brdrr", Kw::OtherBorder}, {"box", Kw::OtherBorder}, {"brsp", Kw::OtherBorder},
+    {"chbrdr", Kw::OtherBorder}, {"pgbrdrt", Kw::OtherBorder}, {"pgbrdrl", Kw::OtherBorder},
+    {"pgbrdrb", Kw::OtherBorder}, {"pgbrdrr", Kw::OtherBorder}, {"cldglu", Kw::OtherBorder},
+    {"cldgll", Kw::OtherBorder},
+    {"brdrw", Kw::Brdrw}, {"brdrcf", Kw::Brdrcf}, {"brdrs", Kw::BrdrLine},
+    {"brdrth", Kw::BrdrLine}, {"brdrsh", Kw::BrdrLine}, {"brdrdb", Kw::BrdrLine},
+    {"brdrdot", Kw::BrdrLine}, {"brdrdash", Kw::BrdrLine}, {"brdrhair", Kw::BrdrLine},
+    {"brdrdashsm", Kw::BrdrLine}, {"brdrtriple", Kw::BrdrLine}, {"brdroutset", Kw::BrdrLine},
+    {"brdrinset", Kw::BrdrLine}, {"brdrengrave", Kw::BrdrLine}, {"brdremboss", Kw::BrdrLine},
+    {"brdrnone", Kw::BrdrNone}, {"brdrnil", Kw::BrdrNone}, {"brdrtbl", Kw::BrdrNone},
     {"par", Kw::Par}, {"sect", Kw::Par}, {"line", Kw::Line}, {"tab", Kw::Tab},
     {"page", Kw::Page}, {"emdash", Kw::Emdash}, {"endash", Kw::Endash}, {"lquote", Kw::Lquote},
     {"rquote", Kw::Rquote}, {"ldblquote", Kw::Ldblquote}, {"rdblquote", Kw::Rdblquote},
@@ -188,23 +214,238 @@ int codePageOfCharset(int charset)
     }
 }
 
-QByteArray codecName(int codePage)
+// Code-page bytes are decoded by our own tables, so the reader needs no code-page support from
+// the platform. Single-byte code pages are tables of their upper halves. The double-byte code
+// pages of East Asia are too large to carry: their characters show as U+FFFD, one per character
+// (half-width katakana of 932 excepted); their writers put the characters in \u words as well,
+// which come first and are shown.
+struct CodePageTable
 {
-    if ((codePage >= 1250 && codePage <= 1258) || codePage == 874)
-        return "windows-" + QByteArray::number(codePage);
-    switch (codePage) {
-    case 932: return "Shift_JIS";
-    case 936: return "GBK";
-    case 949: return "windows-949";
-    case 950: return "Big5";
-    case 437:
-    case 850:
-    case 852:
-    case 866: return "IBM" + QByteArray::number(codePage);
-    case 10000: return "macintosh";
-    case 65001: return "UTF-8";
-    default: return {};
+    int codePage;
+    char16_t upper[128];
+};
+
+// clang-format off
+const CodePageTable kCodePages[] = {
+    {1250, {
+        0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021, 0xFFFD, 0x2030, 0x0160,
+        0x2039, 0x015A, 0x0164, 0x017D, 0x0179, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0xFFFD, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0,
+        0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB,
+        0x00AC, 0x00AD, 0x00AE, 0x017B, 0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6,
+        0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, 0x0154, 0x00C1,
+        0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A,
+        0x00CD, 0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
+        0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2,
+        0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, 0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED,
+        0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7, 0x0159,
+        0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+    }},
+    {1251, {
+        0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
+        0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
+        0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB,
+        0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
+        0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, 0x0410, 0x0411,
+        0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C,
+        0x041D, 0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+        0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, 0x0430, 0x0431, 0x0432,
+        0x0433, 0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D,
+        0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, 0x0448,
+        0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+    }},
+    {1253, {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0xFFFD, 0x2030, 0xFFFD,
+        0x2039, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0xFFFD, 0x2122, 0xFFFD, 0x203A, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x00A0,
+        0x0385, 0x0386, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0xFFFD, 0x00AB,
+        0x00AC, 0x00AD, 0x00AE, 0x2015, 0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x0384, 0x00B5, 0x00B6,
+        0x00B7, 0x0388, 0x0389, 0x038A, 0x00BB, 0x038C, 0x00BD, 0x038E, 0x038F, 0x0390, 0x0391,
+        0x0392, 0x0393, 0x0394, 0x0395, 0x0396, 0x0397, 0x0398, 0x0399, 0x039A, 0x039B, 0x039C,
+        0x039D, 0x039E, 0x039F, 0x03A0, 0x03A1, 0xFFFD, 0x03A3, 0x03A4, 0x03A5, 0x03A6, 0x03A7,
+        0x03A8, 0x03A9, 0x03AA, 0x03AB, 0x03AC, 0x03AD, 0x03AE, 0x03AF, 0x03B0, 0x03B1, 0x03B2,
+        0x03B3, 0x03B4, 0x03B5, 0x03B6, 0x03B7, 0x03B8, 0x03B9, 0x03BA, 0x03BB, 0x03BC, 0x03BD,
+        0x03BE, 0x03BF, 0x03C0, 0x03C1, 0x03C2, 0x03C3, 0x03C4, 0x03C5, 0x03C6, 0x03C7, 0x03C8,
+        0x03C9, 0x03CA, 0x03CB, 0x03CC, 0x03CD, 0x03CE, 0xFFFD,
+    }},
+    {1254, {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0xFFFD, 0x0178, 0x00A0,
+        0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x00AA, 0x00AB,
+        0x00AC, 0x00AD, 0x00AE, 0x00AF, 0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6,
+        0x00B7, 0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF, 0x00C0, 0x00C1,
+        0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7, 0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC,
+        0x00CD, 0x00CE, 0x00CF, 0x011E, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7,
+        0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x0130, 0x015E, 0x00DF, 0x00E0, 0x00E1, 0x00E2,
+        0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7, 0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED,
+        0x00EE, 0x00EF, 0x011F, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7, 0x00F8,
+        0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x0131, 0x015F, 0x00FF,
+    }},
+    {1255, {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0xFFFD,
+        0x2039, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0xFFFD, 0x203A, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x00A0,
+        0x00A1, 0x00A2, 0x00A3, 0x20AA, 0x00A5, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x00D7, 0x00AB,
+        0x00AC, 0x00AD, 0x00AE, 0x00AF, 0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6,
+        0x00B7, 0x00B8, 0x00B9, 0x00F7, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF, 0x05B0, 0x05B1,
+        0x05B2, 0x05B3, 0x05B4, 0x05B5, 0x05B6, 0x05B7, 0x05B8, 0x05B9, 0xFFFD, 0x05BB, 0x05BC,
+        0x05BD, 0x05BE, 0x05BF, 0x05C0, 0x05C1, 0x05C2, 0x05C3, 0x05F0, 0x05F1, 0x05F2, 0x05F3,
+        0x05F4, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x05D0, 0x05D1, 0x05D2,
+        0x05D3, 0x05D4, 0x05D5, 0x05D6, 0x05D7, 0x05D8, 0x05D9, 0x05DA, 0x05DB, 0x05DC, 0x05DD,
+        0x05DE, 0x05DF, 0x05E0, 0x05E1, 0x05E2, 0x05E3, 0x05E4, 0x05E5, 0x05E6, 0x05E7, 0x05E8,
+        0x05E9, 0x05EA, 0xFFFD, 0xFFFD, 0x200E, 0x200F, 0xFFFD,
+    }},
+    {1256, {
+        0x20AC, 0x067E, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0679,
+        0x2039, 0x0152, 0x0686, 0x0698, 0x0688, 0x06AF, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x06A9, 0x2122, 0x0691, 0x203A, 0x0153, 0x200C, 0x200D, 0x06BA, 0x00A0,
+        0x060C, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x06BE, 0x00AB,
+        0x00AC, 0x00AD, 0x00AE, 0x00AF, 0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6,
+        0x00B7, 0x00B8, 0x00B9, 0x061B, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x061F, 0x06C1, 0x0621,
+        0x0622, 0x0623, 0x0624, 0x0625, 0x0626, 0x0627, 0x0628, 0x0629, 0x062A, 0x062B, 0x062C,
+        0x062D, 0x062E, 0x062F, 0x0630, 0x0631, 0x0632, 0x0633, 0x0634, 0x0635, 0x0636, 0x00D7,
+        0x0637, 0x0638, 0x0639, 0x063A, 0x0640, 0x0641, 0x0642, 0x0643, 0x00E0, 0x0644, 0x00E2,
+        0x0645, 0x0646, 0x0647, 0x0648, 0x00E7, 0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x0649, 0x064A,
+        0x00EE, 0x00EF, 0x064B, 0x064C, 0x064D, 0x064E, 0x00F4, 0x064F, 0x0650, 0x00F7, 0x0651,
+        0x00F9, 0x0652, 0x00FB, 0x00FC, 0x200E, 0x200F, 0x06D2,
+    }},
+    {1257, {
+        0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021, 0xFFFD, 0x2030, 0xFFFD,
+        0x2039, 0xFFFD, 0x00A8, 0x02C7, 0x00B8, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0xFFFD, 0x2122, 0xFFFD, 0x203A, 0xFFFD, 0x00AF, 0x02DB, 0xFFFD, 0x00A0,
+        0xFFFD, 0x00A2, 0x00A3, 0x00A4, 0xFFFD, 0x00A6, 0x00A7, 0x00D8, 0x00A9, 0x0156, 0x00AB,
+        0x00AC, 0x00AD, 0x00AE, 0x00C6, 0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6,
+        0x00B7, 0x00F8, 0x00B9, 0x0157, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00E6, 0x0104, 0x012E,
+        0x0100, 0x0106, 0x00C4, 0x00C5, 0x0118, 0x0112, 0x010C, 0x00C9, 0x0179, 0x0116, 0x0122,
+        0x0136, 0x012A, 0x013B, 0x0160, 0x0143, 0x0145, 0x00D3, 0x014C, 0x00D5, 0x00D6, 0x00D7,
+        0x0172, 0x0141, 0x015A, 0x016A, 0x00DC, 0x017B, 0x017D, 0x00DF, 0x0105, 0x012F, 0x0101,
+        0x0107, 0x00E4, 0x00E5, 0x0119, 0x0113, 0x010D, 0x00E9, 0x017A, 0x0117, 0x0123, 0x0137,
+        0x012B, 0x013C, 0x0161, 0x0144, 0x0146, 0x00F3, 0x014D, 0x00F5, 0x00F6, 0x00F7, 0x0173,
+        0x0142, 0x015B, 0x016B, 0x00FC, 0x017C, 0x017E, 0x02D9,
+    }},
+    {1258, {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0xFFFD,
+        0x2039, 0x0152, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0xFFFD, 0x203A, 0x0153, 0xFFFD, 0xFFFD, 0x0178, 0x00A0,
+        0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x00AA, 0x00AB,
+        0x00AC, 0x00AD, 0x00AE, 0x00AF, 0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6,
+        0x00B7, 0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF, 0x00C0, 0x00C1,
+        0x00C2, 0x0102, 0x00C4, 0x00C5, 0x00C6, 0x00C7, 0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x0300,
+        0x00CD, 0x00CE, 0x00CF, 0x0110, 0x00D1, 0x0309, 0x00D3, 0x00D4, 0x01A0, 0x00D6, 0x00D7,
+        0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x01AF, 0x0303, 0x00DF, 0x00E0, 0x00E1, 0x00E2,
+        0x0103, 0x00E4, 0x00E5, 0x00E6, 0x00E7, 0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x0301, 0x00ED,
+        0x00EE, 0x00EF, 0x0111, 0x00F1, 0x0323, 0x00F3, 0x00F4, 0x01A1, 0x00F6, 0x00F7, 0x00F8,
+        0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x01B0, 0x20AB, 0x00FF,
+    }},
+    {874, {
+        0x20AC, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x2026, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD,
+        0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x00A0,
+        0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0E05, 0x0E06, 0x0E07, 0x0E08, 0x0E09, 0x0E0A, 0x0E0B,
+        0x0E0C, 0x0E0D, 0x0E0E, 0x0E0F, 0x0E10, 0x0E11, 0x0E12, 0x0E13, 0x0E14, 0x0E15, 0x0E16,
+        0x0E17, 0x0E18, 0x0E19, 0x0E1A, 0x0E1B, 0x0E1C, 0x0E1D, 0x0E1E, 0x0E1F, 0x0E20, 0x0E21,
+        0x0E22, 0x0E23, 0x0E24, 0x0E25, 0x0E26, 0x0E27, 0x0E28, 0x0E29, 0x0E2A, 0x0E2B, 0x0E2C,
+        0x0E2D, 0x0E2E, 0x0E2F, 0x0E30, 0x0E31, 0x0E32, 0x0E33, 0x0E34, 0x0E35, 0x0E36, 0x0E37,
+        0x0E38, 0x0E39, 0x0E3A, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x0E3F, 0x0E40, 0x0E41, 0x0E42,
+        0x0E43, 0x0E44, 0x0E45, 0x0E46, 0x0E47, 0x0E48, 0x0E49, 0x0E4A, 0x0E4B, 0x0E4C, 0x0E4D,
+        0x0E4E, 0x0E4F, 0x0E50, 0x0E51, 0x0E52, 0x0E53, 0x0E54, 0x0E55, 0x0E56, 0x0E57, 0x0E58,
+        0x0E59, 0x0E5A, 0x0E5B, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD,
+    }},
+    {437, {
+        0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
+        0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
+        0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1,
+        0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
+        0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
+        0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
+        0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
+        0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+        0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
+        0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
+        0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
+        0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+    }},
+    {850, {
+        0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
+        0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
+        0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, 0x00E1,
+        0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD,
+        0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2,
+        0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510, 0x2514, 0x2534,
+        0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
+        0x2550, 0x256C, 0x00A4, 0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
+        0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580, 0x00D3, 0x00DF, 0x00D4,
+        0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE, 0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD,
+        0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8, 0x00B0,
+        0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+    }},
+    {852, {
+        0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x016F, 0x0107, 0x00E7, 0x0142, 0x00EB, 0x0150,
+        0x0151, 0x00EE, 0x0179, 0x00C4, 0x0106, 0x00C9, 0x0139, 0x013A, 0x00F4, 0x00F6, 0x013D,
+        0x013E, 0x015A, 0x015B, 0x00D6, 0x00DC, 0x0164, 0x0165, 0x0141, 0x00D7, 0x010D, 0x00E1,
+        0x00ED, 0x00F3, 0x00FA, 0x0104, 0x0105, 0x017D, 0x017E, 0x0118, 0x0119, 0x00AC, 0x017A,
+        0x010C, 0x015F, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2,
+        0x011A, 0x015E, 0x2563, 0x2551, 0x2557, 0x255D, 0x017B, 0x017C, 0x2510, 0x2514, 0x2534,
+        0x252C, 0x251C, 0x2500, 0x253C, 0x0102, 0x0103, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
+        0x2550, 0x256C, 0x00A4, 0x0111, 0x0110, 0x010E, 0x00CB, 0x010F, 0x0147, 0x00CD, 0x00CE,
+        0x011B, 0x2518, 0x250C, 0x2588, 0x2584, 0x0162, 0x016E, 0x2580, 0x00D3, 0x00DF, 0x00D4,
+        0x0143, 0x0144, 0x0148, 0x0160, 0x0161, 0x0154, 0x00DA, 0x0155, 0x0170, 0x00FD, 0x00DD,
+        0x0163, 0x00B4, 0x00AD, 0x02DD, 0x02DB, 0x02C7, 0x02D8, 0x00A7, 0x00F7, 0x00B8, 0x00B0,
+        0x00A8, 0x02D9, 0x0171, 0x0158, 0x0159, 0x25A0, 0x00A0,
+    }},
+    {866, {
+        0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A,
+        0x041B, 0x041C, 0x041D, 0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425,
+        0x0426, 0x0427, 0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, 0x0430,
+        0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B,
+        0x043C, 0x043D, 0x043E, 0x043F, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
+        0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
+        0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
+        0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+        0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x0440, 0x0441, 0x0442,
+        0x0443, 0x0444, 0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D,
+        0x044E, 0x044F, 0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E, 0x00B0,
+        0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
+    }},
+    {10000, {
+        0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4,
+        0x00E3, 0x00E5, 0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF,
+        0x00F1, 0x00F3, 0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x2020,
+        0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6, 0x00DF, 0x00AE, 0x00A9, 0x2122, 0x00B4,
+        0x00A8, 0x2260, 0x00C6, 0x00D8, 0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202,
+        0x2211, 0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8, 0x00BF, 0x00A1,
+        0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB, 0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3,
+        0x00D5, 0x0152, 0x0153, 0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA,
+        0x00FF, 0x0178, 0x2044, 0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02, 0x2021, 0x00B7, 0x201A,
+        0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1, 0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC,
+        0x00D3, 0x00D4, 0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC, 0x00AF,
+        0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
+    }},
+};
+// clang-format on
+
+const CodePageTable *codePageTable(int codePage)
+{
+    for (const CodePageTable &t : kCodePages) {
+        if (t.codePage == codePage)
+            return &t;
     }
+    return nullptr;
+}
+
+bool isDoubleByteCodePage(int codePage)
+{
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
+// Whether byte b starts a two-byte character in a double-byte code page.
+bool isLeadByte(int codePage, uchar b)
+{
+    if (codePage == 932)
+        return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    return b >= 0x81 && b <= 0xFE;
 }
 
 // Windows-1252, the code page most documents declare, by a table built once.
@@ -224,12 +465,19 @@ int clampInt(long long v, int lo, int hi)
     return int(std::min<long long>(std::max<long long>(v, lo), hi));
 }
 
+// The size of text the document says nothing about: 12 points, in half-points.
+constexpr int kDefaultHalfPoints = 24;
+// Tab stops kept per paragraph; word processors allow about as many.
+constexpr int kMaxTabs = 32;
+// Styles kept from the style sheet.
+constexpr int kMaxStyles = 4096;
+
 struct CharProps
 {
     bool bold = false, italic = false, underline = false, strike = false, hidden = false;
     int vertical = 0; // 0 normal, 1 superscript, 2 subscript
     int font = -1;    // -1: the document's default font
-    int halfPoints = 0; // 0: the widget's size
+    int halfPoints = kDefaultHalfPoints;
     int fg = 0, bg = 0; // colour table indexes, 0 automatic
 
     bool operator==(const CharProps &o) const
@@ -241,20 +489,68 @@ struct CharProps
     bool operator!=(const CharProps &o) const { return !(*this == o); }
 };
 
+// A tab stop: its position in twips from the left edge of the text, and how text aligns on it.
+struct TabStop
+{
+    int position = 0;
+    QTextOption::TabType type = QTextOption::LeftTab;
+
+    bool operator==(const TabStop &o) const { return position == o.position && type == o.type; }
+};
+
+// Shading as the format writes it for paragraphs and cells: a pattern colour laid over a
+// background colour at a strength in hundredths of a percent.
+struct Shading
+{
+    int background = 0, pattern = 0; // colour table indexes, 0 automatic
+    int strength = 0;                // 0 to 10000
+
+    bool operator==(const Shading &o) const
+    {
+        return background == o.background && pattern == o.pattern && strength == o.strength;
+    }
+};
+
 struct ParaProps
 {
     int align = 0; // 0 left, 1 right, 2 centre, 3 justify
     int left = 0, right = 0, first = 0, before = 0, after = 0; // twips
     bool inTable = false;
+    Shading shading;
+    int tabCount = 0;
+    std::array<TabStop, kMaxTabs> tabs; // the first tabCount are set, in the order written
 
     bool operator==(const ParaProps &o) const
     {
         return align == o.align && left == o.left && right == o.right && first == o.first &&
-               before == o.before && after == o.after && inTable == o.inTable;
+               before == o.before && after == o.after && inTable == o.inTable &&
+               shading == o.shading && tabCount == o.tabCount &&
+               std::equal(tabs.begin(), tabs.begin() + tabCount, o.tabs.begin());
     }
 };
 
-enum class Dest { Text, Skip, FontTable, ColorTable, Picture };
+struct Border
+{
+    bool set = false;
+    int width = 0; // twips
+    int color = 0; // colour table index, 0 automatic
+};
+
+// A cell of a row definition: its right edge and the properties written before it.
+struct CellDef
+{
+    int right = 0; // twips
+    Shading shading;
+    std::array<Border, 4> borders; // top, left, bottom, right
+};
+
+struct StyleDef
+{
+    CharProps chars;
+    ParaProps para;
+};
+
+enum class Dest { Text, Skip, FontTable, ColorTable, StyleSheet, Picture };
 
 struct GroupState
 {
@@ -292,7 +588,10 @@ public:
     {
         // One edit block: the layout hears of the change once, at the end.
         mCursor.beginEditBlock();
+        mEnd = end;
+        mLookaheadBudget = (end - p) * 2;
         while (p < end) {
+            mPos = p;
             const char c = *p;
             if (c == '{') {
                 openGroup();
@@ -375,6 +674,12 @@ private:
             for (; p < q; ++p) {
                 if (*p == ';')
                     commitColor();
+            }
+            break;
+        case Dest::StyleSheet:
+            for (; p < q; ++p) {
+                if (*p == ';')
+                    commitStyle();
             }
             break;
         case Dest::Picture:
@@ -542,19 +847,25 @@ private:
             --mUcSkip;
             return p;
         }
-        const bool on = !hasParam || param != 0;
         switch (mCur.dest) {
         case Dest::FontTable: fontTableWord(kw, param); return p;
         case Dest::ColorTable: colorTableWord(kw, param); return p;
+        case Dest::StyleSheet: styleSheetWord(kw, hasParam, param); return p;
         case Dest::Picture: pictureWord(kw, param); return p;
         case Dest::Skip: return p;
         case Dest::Text: break;
         }
-        CharProps &ch = mCur.chars;
-        ParaProps &pa = mCur.para;
+        if (formatWord(kw, hasParam, param))
+            return p;
         switch (kw) {
         case Kw::Fonttbl: mCur.dest = Dest::FontTable; startFont(); break;
         case Kw::Colortbl: mCur.dest = Dest::ColorTable; mRgb = {-1, -1, -1}; break;
+        case Kw::Stylesheet:
+            mCur.dest = Dest::StyleSheet;
+            mCur.chars = CharProps();
+            mCur.para = ParaProps();
+            mStyleIndex = 0;
+            break;
         case Kw::Pict:
             mCur.dest = Dest::Picture;
             mPicture = Picture();
@@ -570,41 +881,63 @@ private:
             mDefaultFont = param;
             mCharFormats.clear();
             break;
+        case Kw::Deftab:
+            if (hasParam && param > 0)
+                setDefaultTab(clampInt(param, 1, kMaxTwips));
+            break;
         case Kw::Uc: mCur.uc = clampInt(param, 0, 16); break;
         case Kw::Paperw: mPaperWidth = clampInt(param, 1440, kMaxTwips); break;
         case Kw::Margl: mLeftMargin = clampInt(param, 0, kMaxTwips); break;
         case Kw::Margr: mRightMargin = clampInt(param, 0, kMaxTwips); break;
         case Kw::U: unicode(param); break;
-        case Kw::Plain: ch = CharProps(); break;
-        case Kw::B: ch.bold = on; break;
-        case Kw::I: ch.italic = on; break;
-        case Kw::Ul:
-        case Kw::UlOn: ch.underline = on; break;
-        case Kw::Ulnone: ch.underline = false; break;
-        case Kw::Strike: ch.strike = on; break;
-        case Kw::Fs: ch.halfPoints = hasParam ? clampInt(param, 2, 3276) : 24; break;
-        case Kw::F: ch.font = std::max(param, 0); break;
-        case Kw::Cf: ch.fg = std::max(param, 0); break;
-        case Kw::Cb: ch.bg = std::max(param, 0); break;
-        case Kw::Super: ch.vertical = on ? 1 : 0; break;
-        case Kw::Sub: ch.vertical = on ? 2 : 0; break;
-        case Kw::Nosupersub: ch.vertical = 0; break;
-        case Kw::V: ch.hidden = on; break;
-        case Kw::Pard: pa = ParaProps(); break;
-        case Kw::Ql: pa.align = 0; break;
-        case Kw::Qr: pa.align = 1; break;
-        case Kw::Qc: pa.align = 2; break;
-        case Kw::Qj: pa.align = 3; break;
-        case Kw::Li: pa.left = clampInt(param, -kMaxTwips, kMaxTwips); break;
-        case Kw::Ri: pa.right = clampInt(param, -kMaxTwips, kMaxTwips); break;
-        case Kw::Fi: pa.first = clampInt(param, -kMaxTwips, kMaxTwips); break;
-        case Kw::Sb: pa.before = clampInt(param, 0, kMaxTwips); break;
-        case Kw::Sa: pa.after = clampInt(param, 0, kMaxTwips); break;
-        case Kw::Intbl: pa.inTable = true; break;
-        case Kw::Trowd: mRowDef.clear(); break;
+        case Kw::S:
+            // A paragraph's style brings the style's formatting; the words after it override.
+            if (const auto it = mStyles.find(param); it != mStyles.end()) {
+                const bool inTable = mCur.para.inTable;
+                mCur.chars = it->second.chars;
+                mCur.para = it->second.para;
+                mCur.para.inTable = inTable;
+            }
+            break;
+        case Kw::Trowd:
+            mRowDef.clear();
+            mCellDef = CellDef();
+            mRowLeft = 0;
+            mBorderSide = -1;
+            break;
+        case Kw::Trleft: mRowLeft = clampInt(param, -kMaxTwips, kMaxTwips); break;
         case Kw::Cellx:
-            if (int(mRowDef.size()) < kMaxColumns)
-                mRowDef.push_back(clampInt(param, 0, kMaxTwips));
+            if (int(mRowDef.size()) < kMaxColumns) {
+                mCellDef.right = clampInt(param, -kMaxTwips, kMaxTwips);
+                mRowDef.push_back(mCellDef);
+            }
+            mCellDef = CellDef();
+            mBorderSide = -1;
+            break;
+        case Kw::Clcbpat: mCellDef.shading.background = std::max(param, 0); break;
+        case Kw::Clcfpat: mCellDef.shading.pattern = std::max(param, 0); break;
+        case Kw::Clshdng: mCellDef.shading.strength = clampInt(param, 0, 10000); break;
+        case Kw::Clbrdrt:
+        case Kw::Clbrdrl:
+        case Kw::Clbrdrb:
+        case Kw::Clbrdrr:
+            mBorderSide = int(kw) - int(Kw::Clbrdrt);
+            mCellDef.borders[size_t(mBorderSide)] = Border{true, 0, 0};
+            break;
+        case Kw::OtherBorder: mBorderSide = -1; break;
+        case Kw::BrdrLine:
+        case Kw::BrdrNone:
+        case Kw::Brdrw:
+        case Kw::Brdrcf:
+            if (mBorderSide >= 0) {
+                Border &b = mCellDef.borders[size_t(mBorderSide)];
+                if (kw == Kw::BrdrNone)
+                    b.set = false;
+                else if (kw == Kw::Brdrw)
+                    b.width = clampInt(param, 0, 255);
+                else if (kw == Kw::Brdrcf)
+                    b.color = std::max(param, 0);
+            }
             break;
         case Kw::Cell: endCell(); break;
         case Kw::Row: endRow(); break;
@@ -618,6 +951,103 @@ private:
             break;
         }
         return p;
+    }
+
+    // Character and paragraph formatting, in the body and in the style sheet alike. Returns
+    // whether kw was one of them.
+    bool formatWord(Kw kw, bool hasParam, int param)
+    {
+        const bool on = !hasParam || param != 0;
+        CharProps &ch = mCur.chars;
+        ParaProps &pa = mCur.para;
+        switch (kw) {
+        case Kw::Plain: ch = mDefaultChars; break;
+        case Kw::B: ch.bold = on; break;
+        case Kw::I: ch.italic = on; break;
+        case Kw::Ul:
+        case Kw::UlOn: ch.underline = on; break;
+        case Kw::Ulnone: ch.underline = false; break;
+        case Kw::Strike: ch.strike = on; break;
+        case Kw::Fs:
+            ch.halfPoints = hasParam ? clampInt(param, 2, 3276) : kDefaultHalfPoints;
+            break;
+        case Kw::F: ch.font = std::max(param, 0); break;
+        case Kw::Cf: ch.fg = std::max(param, 0); break;
+        case Kw::Cb: ch.bg = std::max(param, 0); break;
+        case Kw::Super: ch.vertical = on ? 1 : 0; break;
+        case Kw::Sub: ch.vertical = on ? 2 : 0; break;
+        case Kw::Nosupersub: ch.vertical = 0; break;
+        case Kw::V: ch.hidden = on; break;
+        case Kw::Pard:
+            pa = ParaProps();
+            mTabType = QTextOption::LeftTab;
+            break;
+        case Kw::Ql: pa.align = 0; break;
+        case Kw::Qr: pa.align = 1; break;
+        case Kw::Qc: pa.align = 2; break;
+        case Kw::Qj: pa.align = 3; break;
+        case Kw::Li: pa.left = clampInt(param, -kMaxTwips, kMaxTwips); break;
+        case Kw::Ri: pa.right = clampInt(param, -kMaxTwips, kMaxTwips); break;
+        case Kw::Fi: pa.first = clampInt(param, -kMaxTwips, kMaxTwips); break;
+        case Kw::Sb: pa.before = clampInt(param, 0, kMaxTwips); break;
+        case Kw::Sa: pa.after = clampInt(param, 0, kMaxTwips); break;
+        case Kw::Intbl: pa.inTable = mCur.dest == Dest::Text; break;
+        case Kw::Cbpat: pa.shading.background = std::max(param, 0); break;
+        case Kw::Cfpat: pa.shading.pattern = std::max(param, 0); break;
+        case Kw::Shading: pa.shading.strength = clampInt(param, 0, 10000); break;
+        case Kw::Tqr: mTabType = QTextOption::RightTab; break;
+        case Kw::Tqc: mTabType = QTextOption::CenterTab; break;
+        case Kw::Tqdec: mTabType = QTextOption::DelimiterTab; break;
+        case Kw::Tleader: break; // the layout draws no leaders: the tab stays blank
+        case Kw::Tb: mTabType = QTextOption::LeftTab; break; // bar tabs draw no bar
+        case Kw::Tx:
+            if (pa.tabCount < kMaxTabs)
+                pa.tabs[size_t(pa.tabCount++)] = {clampInt(param, 0, kMaxTwips), mTabType};
+            mTabType = QTextOption::LeftTab;
+            break;
+        default: return false;
+        }
+        return true;
+    }
+
+    // ---- style sheet ----
+
+    void styleSheetWord(Kw kw, bool hasParam, int param)
+    {
+        if (kw == Kw::S) {
+            mStyleIndex = param;
+        } else if (kw == Kw::Sbasedon) {
+            if (const auto it = mStyles.find(param); it != mStyles.end()) {
+                mCur.chars = it->second.chars;
+                mCur.para = it->second.para;
+            }
+        } else if (kw == Kw::SkipDest) {
+            mCur.dest = Dest::Skip;
+        } else {
+            formatWord(kw, hasParam, param);
+        }
+    }
+
+    // A style's entry ends with its name.
+    void commitStyle()
+    {
+        if (mStyleIndex >= 0 && (mStyles.size() < size_t(kMaxStyles) || mStyles.count(mStyleIndex)))
+            mStyles[mStyleIndex] = StyleDef{mCur.chars, mCur.para};
+        // Style 0 is the document's default: \plain goes back to its character formatting.
+        if (mStyleIndex == 0) {
+            mDefaultChars = mCur.chars;
+            mCharFormats.clear();
+        }
+        mStyleIndex = 0;
+        mCur.chars = CharProps();
+        mCur.para = ParaProps();
+    }
+
+    void setDefaultTab(int twips)
+    {
+        QTextOption option = mDoc->defaultTextOption();
+        option.setTabStopDistance(qreal(twips) / kTwipsPerPixel);
+        mDoc->setDefaultTextOption(option);
     }
 
     // ---- text ----
@@ -664,9 +1094,11 @@ private:
             }
         }
         const int cp = font && font->codePage ? font->codePage : mDocCodePage;
-        if (cp == 1252 || codecName(cp).isEmpty()) {
+        if (cp != 65001 && !isDoubleByteCodePage(cp)) {
+            // Code pages we have no table for read as Windows-1252.
             flushBytes();
-            mPending.append(windows1252(b));
+            const CodePageTable *table = cp == 1252 ? nullptr : codePageTable(cp);
+            mPending.append(table && b >= 0x80 ? QChar(table->upper[b - 0x80]) : windows1252(b));
             return;
         }
         if (!mBytes.isEmpty() && mBytesCodePage != cp)
@@ -688,18 +1120,28 @@ private:
         mUcSkip = mCur.uc;
     }
 
+    // Decodes the bytes of a multi-byte code page gathered so far.
     void flushBytes()
     {
         if (mBytes.isEmpty())
             return;
-        auto it = mDecoders.find(mBytesCodePage);
-        if (it == mDecoders.end()) {
-            auto decoder = std::make_unique<QStringDecoder>(codecName(mBytesCodePage).constData(),
-                                                            QStringDecoder::Flag::Stateless);
-            it = mDecoders.emplace(mBytesCodePage, std::move(decoder)).first;
+        if (mBytesCodePage == 65001) {
+            mPending += QString::fromUtf8(mBytes);
+        } else {
+            for (qsizetype i = 0; i < mBytes.size(); ++i) {
+                const uchar b = uchar(mBytes[i]);
+                if (b < 0x80) {
+                    mPending += QChar(b);
+                } else if (isLeadByte(mBytesCodePage, b)) {
+                    ++i; // the trail byte
+                    mPending += QChar(QChar::ReplacementCharacter);
+                } else if (mBytesCodePage == 932 && b >= 0xA1 && b <= 0xDF) {
+                    mPending += QChar(0xFF61 + (b - 0xA1)); // half-width katakana
+                } else {
+                    mPending += QChar(QChar::ReplacementCharacter);
+                }
+            }
         }
-        QStringDecoder &decoder = *it->second;
-        mPending += decoder.isValid() ? QString(decoder(mBytes)) : fromWindows1252(mBytes);
         mBytes.clear();
     }
 
@@ -773,10 +1215,63 @@ private:
         f.setTextIndent(qreal(p.first) / kTwipsPerPixel);
         f.setTopMargin(qreal(p.before) / kTwipsPerPixel);
         f.setBottomMargin(qreal(p.after) / kTwipsPerPixel);
+        if (const QColor shade = shadingColor(p.shading); shade.isValid())
+            f.setBackground(shade);
+        if (p.tabCount > 0 || p.first < 0)
+            f.setTabPositions(tabPositions(p));
         if (mBlockFormats.size() >= kFormatCacheSize)
             mBlockFormats.erase(mBlockFormats.begin());
         mBlockFormats.emplace_back(p, f);
         return f;
+    }
+
+    // The paragraph's tab stops, in order. A hanging indent is a tab stop too, unless a tab stop
+    // is set between the first line's start and it: word processors put a list's number there
+    // and its text at the indent. RTF measures stops from the left edge of the text, the layout
+    // from the start of each line: they are given from the first line's start, where tabs
+    // nearly always are (in the lines after it they land the first-line indent further on).
+    static QList<QTextOption::Tab> tabPositions(const ParaProps &p)
+    {
+        std::vector<TabStop> stops(p.tabs.begin(), p.tabs.begin() + p.tabCount);
+        if (p.first < 0) {
+            const bool between = std::any_of(stops.begin(), stops.end(), [&](const TabStop &t) {
+                return t.position > p.left + p.first && t.position < p.left;
+            });
+            if (!between)
+                stops.push_back({p.left, QTextOption::LeftTab});
+        }
+        std::stable_sort(stops.begin(), stops.end(), [](const TabStop &a, const TabStop &b) {
+            return a.position < b.position;
+        });
+        QList<QTextOption::Tab> tabs;
+        const int origin = p.left + p.first;
+        for (const TabStop &t : stops) {
+            if (t.position <= origin)
+                continue; // behind the first line's start
+            const qreal x = qreal(t.position - origin) / kTwipsPerPixel;
+            if (tabs.isEmpty() || tabs.last().position != x)
+                tabs.append(QTextOption::Tab(x, t.type, t.type == QTextOption::DelimiterTab
+                                                            ? QLatin1Char('.')
+                                                            : QChar()));
+        }
+        return tabs;
+    }
+
+    // The colour shading gives: the pattern colour (black when automatic) over the background
+    // colour (white when automatic) at the shading's strength; no colour for no shading.
+    QColor shadingColor(const Shading &s) const
+    {
+        const QColor background = colorAt(s.background);
+        if (s.strength <= 0)
+            return background;
+        const QColor back = background.isValid() ? background : QColor(Qt::white);
+        const QColor pattern = colorAt(s.pattern);
+        const QColor front = pattern.isValid() ? pattern : QColor(Qt::black);
+        const auto mix = [&](int b, int f) {
+            return (b * (10000 - s.strength) + f * s.strength) / 10000;
+        };
+        return QColor(mix(back.red(), front.red()), mix(back.green(), front.green()),
+                      mix(back.blue(), front.blue()));
     }
 
     // Gives the cursor's block the current paragraph formatting; a block made by endParagraph
@@ -785,8 +1280,13 @@ private:
     {
         if (!mBlockKnown || !(mBlockPara == mCur.para))
             mCursor.setBlockFormat(blockFormat(mCur.para));
-        if (!mBlockKnown || mBlockChars != mCur.chars)
-            mCursor.setBlockCharFormat(charFormat(mCur.chars));
+        if (!mBlockKnown || mBlockChars != mCur.chars) {
+            // A cell's first block carries the cell's own format: merged into, never replaced.
+            if (mTable)
+                mCursor.mergeBlockCharFormat(charFormat(mCur.chars));
+            else
+                mCursor.setBlockCharFormat(charFormat(mCur.chars));
+        }
         mBlockKnown = true;
         mBlockPara = mCur.para;
         mBlockChars = mCur.chars;
@@ -810,6 +1310,7 @@ private:
         if (!wantTable) {
             if (mTable) {
                 flushText();
+                closeTable();
                 mCursor = mTable->lastCursorPosition();
                 mCursor.movePosition(QTextCursor::NextBlock);
                 mTable = nullptr;
@@ -824,8 +1325,13 @@ private:
         } else if (mRowEnded) {
             flushText();
             mBlockKnown = false;
-            mTable->appendRows(1);
             ++mRow;
+            // Rows are added in growing batches and the spare ones removed when the table ends:
+            // a table recounts all its cells after every change of rows, so adding them one at a
+            // time would make a long table's reading quadratic.
+            if (mRow >= mTable->rows())
+                mTable->appendRows(std::max(1, mTable->rows()));
+            formatRow();
             mCol = 0;
             mRowEnded = mCellEnded = false;
             mCursor = mTable->cellAt(mRow, 0).firstCursorPosition();
@@ -850,36 +1356,204 @@ private:
         }
     }
 
+    // The number of rows the table starting here will have, counted in the words ahead up to
+    // the first paragraph outside a table: a row counts when a cell or text follows its start,
+    // as the reader makes rows; groups the reader skips are skipped. A table's rows are best
+    // made at once: QTextTable recounts all its cells after every change of rows, and removes
+    // rows in time proportional to the rows removed times the table's size. A count too low
+    // only costs time; all counts together read at most twice the input.
+    int rowsAhead()
+    {
+        const char *p = mPos;
+        const char *const end = mEnd;
+        const int depth0 = int(mStack.size()) + mOverflow;
+        std::vector<bool> saved; // the paragraph's table state outside each open group
+        bool inTable = true;
+        bool rowEnded = false;
+        int rows = 1;
+        const auto content = [&] {
+            if (rowEnded && rows < kMaxLookaheadRows)
+                ++rows;
+            rowEnded = false;
+        };
+        while (p < end && mLookaheadBudget > 0) {
+            const char *const start = p;
+            const char c = *p++;
+            if (c == '{') {
+                if (depth0 + int(saved.size()) >= kMaxDepth || skippedGroup(p, end))
+                    p = pastGroup(p, end);
+                else
+                    saved.push_back(inTable);
+            } else if (c == '}') {
+                if (!saved.empty()) {
+                    inTable = saved.back();
+                    saved.pop_back();
+                }
+            } else if (c == '\\') {
+                const char *word = p;
+                while (p < end && ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
+                    ++p;
+                const std::string_view name(word, size_t(p - word));
+                long long value = 0;
+                const bool negative = p < end && *p == '-';
+                if (negative)
+                    ++p;
+                while (p < end && *p >= '0' && *p <= '9') {
+                    value = std::min<long long>(value * 10 + (*p - '0'), INT_MAX);
+                    ++p;
+                }
+                if (name.empty()) {
+                    if (p < end && (*p == '\'' || *p == '\\' || *p == '{' || *p == '}')) {
+                        if (!inTable)
+                            break; // text outside a table
+                        content();
+                    }
+                    if (p < end)
+                        ++p;
+                } else if (name == "row") {
+                    rowEnded = true;
+                } else if (name == "cell") {
+                    content();
+                } else if (name == "pard") {
+                    inTable = false;
+                } else if (name == "intbl") {
+                    inTable = true;
+                } else if (name == "bin" && !negative) {
+                    p += std::min<long long>(value, end - p);
+                } else if (name == "par" || name == "sect" || name == "page") {
+                    if (!inTable)
+                        break;
+                    content();
+                }
+            } else if (c != ' ' && c != '\r' && c != '\n') {
+                if (!inTable)
+                    break; // text outside a table
+                content();
+            }
+            mLookaheadBudget -= p - start;
+        }
+        return rows;
+    }
+
+    // Whether the group whose content starts at p is one the reader skips whole.
+    static bool skippedGroup(const char *p, const char *end)
+    {
+        if (p >= end || *p != '\\')
+            return false;
+        const char *word = ++p;
+        if (p < end && *p == '*')
+            return true;
+        while (p < end && *p >= 'a' && *p <= 'z')
+            ++p;
+        const auto it = keywordTable().find(std::string_view(word, size_t(p - word)));
+        return it != keywordTable().end() && it->second == Kw::SkipDest;
+    }
+
+    // Past the end of the group whose content starts at p.
+    const char *pastGroup(const char *p, const char *end)
+    {
+        int depth = 1;
+        const char *const start = p;
+        while (p < end && depth > 0) {
+            if (*p == '\\')
+                ++p;
+            else if (*p == '{')
+                ++depth;
+            else if (*p == '}')
+                --depth;
+            ++p;
+        }
+        mLookaheadBudget -= p - start;
+        return std::min(p, end);
+    }
+
+    // Removes the rows added ahead that the table did not use.
+    void closeTable()
+    {
+        if (mTable->rows() > mRow + 1)
+            mTable->removeRows(mRow + 1, mTable->rows() - mRow - 1);
+    }
+
     void startTable()
     {
         if (mCursor.block().length() > 1)
             mCursor.insertBlock();
         const int columns = std::max(1, int(mRowDef.size()));
+        // Borders are the cells' own; a table whose cells have none shows none.
         QTextTableFormat f;
-        f.setBorder(1);
-        f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        f.setBorderBrush(QColor(160, 160, 160));
+        f.setBorder(0);
         f.setBorderCollapse(true);
         f.setCellPadding(4);
         f.setCellSpacing(0);
         // Widths as shares of the page's text width, so a table fits whatever box shows it.
         if (int(mRowDef.size()) == columns) {
             const int textWidth = std::max(1440, mPaperWidth - mLeftMargin - mRightMargin);
-            const int tableWidth = std::max(1, mRowDef.back());
+            const int tableWidth = std::max(1, mRowDef.back().right - mRowLeft);
             QList<QTextLength> widths;
-            int left = 0;
-            for (int right : mRowDef) {
+            int left = mRowLeft;
+            for (const CellDef &cell : mRowDef) {
                 widths.append(QTextLength(QTextLength::PercentageLength,
-                                          100.0 * std::max(0, right - left) / tableWidth));
-                left = std::max(left, right);
+                                          100.0 * std::max(0, cell.right - left) / tableWidth));
+                left = std::max(left, cell.right);
             }
             f.setColumnWidthConstraints(widths);
             f.setWidth(QTextLength(QTextLength::PercentageLength,
                                    std::min(100.0, 100.0 * tableWidth / textWidth)));
         }
-        mTable = mCursor.insertTable(1, columns, f);
+        mTable = mCursor.insertTable(rowsAhead(), columns, f);
         mRow = mCol = 0;
         mRowEnded = mCellEnded = false;
+        formatRow();
+        mCursor = mTable->cellAt(0, 0).firstCursorPosition();
+    }
+
+    // Gives the cells of the current row the shading and borders of the row's definition.
+    void formatRow()
+    {
+        const int columns = std::min(int(mRowDef.size()), mTable->columns());
+        for (int c = 0; c < columns; ++c) {
+            const CellDef &def = mRowDef[size_t(c)];
+            const QColor shade = shadingColor(def.shading);
+            const bool bordered = std::any_of(def.borders.begin(), def.borders.end(),
+                                              [](const Border &b) { return b.set; });
+            if (!shade.isValid() && !bordered)
+                continue;
+            QTextTableCellFormat f;
+            if (shade.isValid())
+                f.setBackground(shade);
+            for (int side = 0; side < 4; ++side) {
+                const Border &b = def.borders[size_t(side)];
+                if (!b.set)
+                    continue;
+                // Hairlines and thin lines still show one pixel wide.
+                const qreal width = std::max(1.0, qreal(b.width) / kTwipsPerPixel);
+                const QColor colour = colorAt(b.color);
+                const QBrush brush(colour.isValid() ? colour : QColor(Qt::black));
+                switch (side) {
+                case 0:
+                    f.setTopBorder(width);
+                    f.setTopBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                    f.setTopBorderBrush(brush);
+                    break;
+                case 1:
+                    f.setLeftBorder(width);
+                    f.setLeftBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                    f.setLeftBorderBrush(brush);
+                    break;
+                case 2:
+                    f.setBottomBorder(width);
+                    f.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                    f.setBottomBorderBrush(brush);
+                    break;
+                default:
+                    f.setRightBorder(width);
+                    f.setRightBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                    f.setRightBorderBrush(brush);
+                    break;
+                }
+            }
+            mTable->cellAt(mRow, c).setFormat(f);
+        }
     }
 
     void endCell()
@@ -1042,6 +1716,8 @@ private:
     void finish()
     {
         flushText();
+        if (mTable)
+            closeTable();
         // A last paragraph without its mark takes the formatting its text was written in, which
         // the closing braces have already undone.
         if (mCursor.currentTable() == nullptr && mCursor.block().length() > 1)
@@ -1057,6 +1733,9 @@ private:
 
     QTextDocument *mDoc;
     QTextCursor mCursor;
+    const char *mPos = nullptr; // the token being read
+    const char *mEnd = nullptr;
+    qint64 mLookaheadBudget = 0;
     GroupState mCur;
     std::vector<GroupState> mStack;
     int mOverflow = 0;
@@ -1067,6 +1746,12 @@ private:
     // Letter paper with the margins word processors start from, in twips.
     int mPaperWidth = 12240, mLeftMargin = 1800, mRightMargin = 1800;
     int mDefaultFont = 0;
+    // What \plain goes back to: style 0's character formatting, or 12 points in the default font.
+    CharProps mDefaultChars;
+    std::unordered_map<int, StyleDef> mStyles;
+    int mStyleIndex = 0;
+    // The alignment of the tab stop whose position comes next.
+    QTextOption::TabType mTabType = QTextOption::LeftTab;
     std::map<int, FontDef> mFonts;
     int mFontIndex = -1, mFontCharset = 0, mFontCodePage = 0;
     QString mFontName;
@@ -1078,7 +1763,6 @@ private:
     ParaProps mLastTextPara;
     QByteArray mBytes;
     int mBytesCodePage = 1252;
-    std::map<int, std::unique_ptr<QStringDecoder>> mDecoders;
 
     std::vector<std::pair<CharProps, QTextCharFormat>> mCharFormats;
     std::vector<std::pair<ParaProps, QTextBlockFormat>> mBlockFormats;
@@ -1090,10 +1774,38 @@ private:
     Picture mPicture;
 
     QTextTable *mTable = nullptr;
-    std::vector<int> mRowDef;
+    std::vector<CellDef> mRowDef;
+    CellDef mCellDef; // the cell being defined
+    int mRowLeft = 0; // twips
+    // The side of mCellDef the border words describe: top, left, bottom, right; -1 none.
+    int mBorderSide = -1;
+    bool mCellBorders = false; // whether the open table's first row drew cell borders
     int mRow = 0, mCol = 0;
     bool mRowEnded = false, mCellEnded = false;
 };
+
+} // namespace
+
+namespace {
+
+// A file that is not RTF shows as the text it is, line by line, at the size RTF text has when
+// the document says nothing about it.
+void readPlainText(const QByteArray &bytes, QTextDocument *document)
+{
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    QTextCharFormat format;
+    format.setFontPointSize(kDefaultHalfPoints / 2.0);
+    cursor.setBlockCharFormat(format);
+    bool first = true;
+    for (const QString &line : TextList::decode(bytes)) {
+        if (!first)
+            cursor.insertBlock(QTextBlockFormat(), format);
+        cursor.insertText(line, format);
+        first = false;
+    }
+    cursor.endEditBlock();
+}
 
 } // namespace
 
@@ -1102,7 +1814,14 @@ void readRtf(const QByteArray &rtf, QTextDocument *document)
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
     document->clear();
-    RtfParser(document).run(rtf.constData(), rtf.constData() + rtf.size());
+    // Tab stops every half inch unless the document sets another distance.
+    QTextOption option = document->defaultTextOption();
+    option.setTabStopDistance(720.0 / kTwipsPerPixel);
+    document->setDefaultTextOption(option);
+    if (rtf.startsWith("{\\rtf"))
+        RtfParser(document).run(rtf.constData(), rtf.constData() + rtf.size());
+    else
+        readPlainText(rtf, document);
     document->setUndoRedoEnabled(undo);
 }
 

@@ -56,11 +56,17 @@ void PictureBox::setStoredPicture(const QString &resource)
     update();
 }
 
+void PictureBox::setPictureFileLater(const QString &path)
+{
+    setStoredPicture(resolvePath(path));
+    mSource = path;
+}
+
 const QPixmap &PictureBox::picture() const
 {
     if (mPending) {
         mPending = false;
-        mPixmap = QPixmap(mSource);
+        mPixmap = QPixmap(mSource.startsWith(QLatin1Char(':')) ? mSource : resolvePath(mSource));
     }
     return mPixmap;
 }

@@ -26,6 +26,10 @@ public:
     // asked for, so pictures of pages never shown cost no memory. An auto-sized box takes the
     // picture's size at once.
     void setStoredPicture(const QString &resource);
+    // A picture file of the working folder decoded only when first painted or asked for, so a
+    // page's pictures cost nothing at start-up; its source reads as given. A file that is missing
+    // or cannot be decoded leaves the box empty.
+    void setPictureFileLater(const QString &path);
     const QPixmap &picture() const;
     // The file or resource the picture came from, as given.
     const QString &pictureSource() const { return mSource; }

@@ -34,7 +34,8 @@ WINE_TEST_TARGETS="platform_tests engine_tests rtf_tests shell_tests study_tests
 qcheck_tests content_tests qcheck updater_tests platform_seam_tests"
 # shellcheck disable=SC2086
 cmake --build "$WINBUILD" --target $WINE_TEST_TARGETS
-# Tests of programs not built here, and plain tests that run Linux commands.
+# Tests of programs not built here, and plain tests that run Linux commands (the Debian
+# package test among them).
 EXCLUDE='_NOT_BUILT$|^smoke_real_window$|^fault_kill_while_saving$|^UpdateScripts\.'
 
 WORK=$(mktemp -d /tmp/tarvik-wine.XXXXXX)

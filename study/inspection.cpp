@@ -4,6 +4,9 @@
 
 #include "study/studywidgets.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
 namespace {
 
 struct InspectionDocuments
@@ -25,8 +28,24 @@ const InspectionDocuments *courseDocuments(const Choice &course)
     return i >= 0 && i < int(std::size(kDocuments)) ? &kDocuments[i] : nullptr;
 }
 
+// Shows the busy pointer while it lives: a large document takes a moment to read.
+class BusyPointer
+{
+public:
+    BusyPointer()
+    {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        // The window system changes the pointer now, not after the reading.
+        QGuiApplication::sync();
+    }
+    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+};
+
 void showInspection(TForm2 &form, const char *document)
 {
+    const BusyPointer busy;
     form.RichEdit4->clear();
     showRtfDocument(form.RichEdit4, QString::fromLatin1(document));
     form.showPage(form.exterior);

@@ -107,7 +107,7 @@ void TForm2::buildTopicPages()
             showFormPicture(picture);
         if (r.picture) {
             this->*r.picture = picture;
-        } else if (picture->picture().isNull()) {
+        } else if (picture->pictureSource().isEmpty()) {
             // A page whose fixed picture is not stored with the window gives its text the room.
             picture->parentWidget()->hide();
             (this->*r.text)->setGeometry(kText.left(), kTopicList.top(), kText.width(),

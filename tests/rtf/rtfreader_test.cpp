@@ -3,11 +3,13 @@
 #include "tests/support/programfolder.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
@@ -167,11 +169,131 @@ TEST(RtfReader, CharacterFormatting)
     EXPECT_EQ(formatOf(doc, "big").fontPointSize(), 20);
     EXPECT_TRUE(formatOf(doc, "heavy").font().bold());
     EXPECT_FALSE(formatOf(doc, "light").font().bold());
-    // \plain goes back to the default font at the widget's size.
+    // \plain goes back to the default font at 12 points.
     const QTextCharFormat reset = formatOf(doc, "reset");
     EXPECT_FALSE(reset.fontItalic() || reset.fontUnderline());
-    EXPECT_FALSE(reset.hasProperty(QTextFormat::FontPointSize));
+    EXPECT_EQ(reset.fontPointSize(), 12);
     EXPECT_EQ(reset.fontFamilies().toStringList(), QStringList{"Arial"});
+}
+
+TEST(RtfReader, DefaultsComeFromTheDocumentAndItsStyleSheet)
+{
+    const struct
+    {
+        const char *rtf;
+        double points; // of the word "body"
+        const char *family;
+    } cases[] = {
+        {R"({\rtf1 body})", 12, nullptr},
+        {R"({\rtf1\fs40 big\plain body})", 12, nullptr},
+        {R"({\rtf1\deff1{\fonttbl{\f0 Arial;}{\f1 Tahoma;}}\f0\fs40 x\plain body})", 12, "Tahoma"},
+        // Style 0 is the default \plain returns to; Word writes it without \s0.
+        {R"({\rtf1{\stylesheet{\s0\fs20 Normal;}}\fs40 x\plain body})", 10, nullptr},
+        {R"({\rtf1{\stylesheet{\fs18\snext0 Normal;}}\plain body})", 9, nullptr},
+        // A paragraph's style brings its formatting, its base style's included.
+        {R"({\rtf1{\stylesheet{\s0\fs20 Normal;}{\s1\fs32\b Heading;}{\s2\sbasedon1 Sub;}})"
+         R"(\pard\plain\s2 body})",
+         16, nullptr},
+        // Formatting in the style sheet stays there.
+        {R"({\rtf1{\stylesheet{\s3\fs60 Big;}}body})", 12, nullptr},
+    };
+    for (const auto &c : cases) {
+        QTextDocument doc;
+        read(c.rtf, &doc);
+        const QTextCharFormat f = formatOf(doc, "body");
+        EXPECT_EQ(f.fontPointSize(), c.points) << c.rtf;
+        if (c.family)
+            EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{c.family}) << c.rtf;
+    }
+    QTextDocument doc;
+    read(R"({\rtf1 a})", &doc);
+    EXPECT_EQ(doc.defaultTextOption().tabStopDistance(), 48);
+    read(R"({\rtf1\deftab709 a})", &doc);
+    EXPECT_NEAR(doc.defaultTextOption().tabStopDistance(), 47.27, 0.01);
+}
+
+TEST(RtfReader, TabStopsAndHangingIndents)
+{
+    QTextDocument doc;
+    read(R"({\rtf1\pard\tx720\tqr\tldot\tx4320\tqc\tx2880\tqdec\tx5760 a\tab b\par)"
+         R"(\pard\li720\fi-360 1.\tab hanging\par)"
+         R"(\pard\li720\fi-360\tx540 2.\tab own stop\par\pard plain\par})",
+         &doc);
+    // Positions from the first line's start, which is the left edge here.
+    const QList<QTextOption::Tab> tabs = doc.findBlockByNumber(0).blockFormat().tabPositions();
+    ASSERT_EQ(tabs.size(), 4);
+    // In order of position, whatever order they were written in.
+    EXPECT_EQ(tabs[0].position, 48);
+    EXPECT_EQ(tabs[0].type, QTextOption::LeftTab);
+    EXPECT_EQ(tabs[1].position, 192);
+    EXPECT_EQ(tabs[1].type, QTextOption::CenterTab);
+    EXPECT_EQ(tabs[2].position, 288);
+    EXPECT_EQ(tabs[2].type, QTextOption::RightTab);
+    EXPECT_EQ(tabs[3].type, QTextOption::DelimiterTab);
+    // A hanging indent is a tab stop unless one is set before it; positions count from the
+    // first line's start, a quarter inch in.
+    const QList<QTextOption::Tab> hanging = doc.findBlockByNumber(1).blockFormat().tabPositions();
+    ASSERT_EQ(hanging.size(), 1);
+    EXPECT_EQ(hanging[0].position, 24);
+    const QList<QTextOption::Tab> own = doc.findBlockByNumber(2).blockFormat().tabPositions();
+    ASSERT_EQ(own.size(), 1);
+    EXPECT_EQ(own[0].position, 12);
+    EXPECT_TRUE(doc.findBlockByNumber(3).blockFormat().tabPositions().isEmpty());
+}
+
+TEST(RtfReader, PlainTextFilesShowLineByLine)
+{
+    const struct
+    {
+        QByteArray bytes;
+        const char *text; // UTF-8
+    } cases[] = {
+        {"C:\\docs\\file {braces}\r\nsecond line\rthird\n",
+         "C:\\docs\\file {braces}\nsecond line\nthird"},
+        {"caf\xe9\r\n\r\nend", "café\n\nend"},
+        {"\xef\xbb\xbf\xe2\x82\xac UTF-8", "€ UTF-8"},
+        // Only a file that starts as RTF is read as RTF.
+        {" {\\rtf1 \\b x}", " {\\rtf1 \\b x}"},
+        {"\\", "\\"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        QTextDocument doc;
+        EXPECT_EQ(read(c.bytes, &doc), QString::fromUtf8(c.text)) << c.bytes.constData();
+        EXPECT_EQ(doc.firstBlock().charFormat().fontPointSize(), 12) << c.bytes.constData();
+    }
+}
+
+TEST(RtfReader, CodePagesAreDecodedByOwnTables)
+{
+    const struct
+    {
+        const char *rtf;
+        const char *text; // UTF-8
+    } cases[] = {
+        {R"({\rtf1\ansi\ansicpg1250 \'8a\'b9\'e8})", "Šąč"},
+        {R"({\rtf1\ansi\ansicpg1251 \'c0\'ff})", "Ая"},
+        {R"({\rtf1\ansi\ansicpg1253 \'c1\'e1})", "Αα"},
+        {R"({\rtf1\ansi\ansicpg1254 \'d0\'fe})", "Ğş"},
+        {R"({\rtf1\ansi\ansicpg1257 \'c0})", "Ą"},
+        {R"({\rtf1\mac \'8e})", "é"},
+        {R"({\rtf1\pc \'82})", "é"},
+        {R"({\rtf1\ansi\ansicpg866 \'80})", "А"},
+        {R"({\rtf1\ansi\ansicpg1253 \'aa})", "\xEF\xBF\xBD"}, // undefined in the code page
+        // A font's character set chooses the code page of its bytes.
+        {R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset161 Arial Greek;}})"
+         R"(\f1\'e1\f0\'e1})",
+         "αá"},
+        // Double-byte code pages: one replacement per character; katakana of 932 by rule.
+        {R"({\rtf1\ansi\ansicpg932 a\'82\'a0\'b1b})", "a\xEF\xBF\xBD\xEF\xBD\xB1" "b"},
+        {R"({\rtf1\ansi\ansicpg936 \'c4\'e3})", "\xEF\xBF\xBD"},
+        // Code pages without a table read as Windows-1252.
+        {R"({\rtf1\ansi\ansicpg20127 \'e9})", "é"},
+    };
+    for (const auto &c : cases) {
+        QTextDocument doc;
+        EXPECT_EQ(read(c.rtf, &doc), QString::fromUtf8(c.text)) << c.rtf;
+    }
 }
 
 TEST(RtfReader, ParagraphFormatting)
@@ -254,6 +376,82 @@ TEST(RtfReader, TablesBecomeTextTables)
     EXPECT_EQ(f.width(), QTextLength(QTextLength::PercentageLength, 100));
 }
 
+TEST(RtfReader, TablesHaveTheRowsTheirCellsMake)
+{
+    // Rows are made ahead by counting the words that follow; whatever those say, a table ends
+    // with the rows its content made.
+    QByteArray many = R"({\rtf1\trowd\cellx1000)";
+    for (int i = 0; i < 500; ++i)
+        many += R"(\intbl r\cell\row)";
+    many += R"(\pard after\par})";
+    const struct
+    {
+        QByteArray rtf;
+        QList<int> rows; // of each table
+    } cases[] = {
+        {many, {500}},
+        {R"({\rtf1\intbl a\cell\row\row\row\row\pard b\par})", {1}},
+        {R"({\rtf1\intbl a\cell\row{\*\x \cell}\row{\header \cell}\row\pard b})", {1}},
+        {R"({\rtf1\intbl a\cell\row\pard{\intbl}\par\intbl b\cell\row\pard\par)"
+         R"(\intbl c\cell\row\intbl d\cell\row})",
+         {1, 1, 2}},
+        // Rows the words do not show are still made.
+        {R"({\rtf1\intbl a\cell\row\u8364?\cell\row\'e9\cell\row\bullet\cell\row})", {4}},
+        {R"({\rtf1\intbl a\cell\row)" + QByteArray(300, '{') + R"(\cell)" + QByteArray(300, '}') +
+             R"(\row b\cell\row})",
+         {2}},
+    };
+    for (const auto &c : cases) {
+        QTextDocument doc;
+        read(c.rtf, &doc);
+        QList<int> rows;
+        for (QTextTable *t : tables(doc))
+            rows.append(t->rows());
+        EXPECT_EQ(rows, c.rows) << c.rtf.left(200).constData();
+    }
+}
+
+TEST(RtfReader, CellAndParagraphShading)
+{
+    // Colour 1 red, 2 blue; shading lays the pattern colour (black when automatic) over the
+    // background (white when automatic).
+    const struct
+    {
+        const char *cell;
+        QColor colour; // invalid: none
+    } cases[] = {
+        {R"(\clcbpat1)", QColor(255, 0, 0)},
+        {R"(\clcbpat1\clshdng0)", QColor(255, 0, 0)},
+        {R"(\clshdng2500)", QColor(191, 191, 191)},
+        {R"(\clcfpat2\clcbpat1\clshdng5000)", QColor(127, 0, 127)},
+        {"", QColor()},
+        {R"(\clcbpat99)", QColor()},
+    };
+    for (const auto &c : cases) {
+        QTextDocument doc;
+        read(QByteArray(R"({\rtf1{\colortbl;\red255\green0\blue0;\red0\green0\blue255;})"
+                        R"(\trowd\trleft-100\clbrdrt\brdrs\brdrw30\brdrcf2\clbrdrl\brdrnone )") +
+                 c.cell + R"(\cellx1340\cellx2540\intbl a\cell b\cell\row})",
+             &doc);
+        ASSERT_EQ(tables(doc).size(), 1) << c.cell;
+        QTextTable *t = tables(doc).first();
+        const QTextTableCellFormat f = t->cellAt(0, 0).format().toTableCellFormat();
+        if (c.colour.isValid())
+            EXPECT_EQ(f.background().color(), c.colour) << c.cell;
+        else
+            EXPECT_EQ(f.background().style(), Qt::NoBrush) << c.cell;
+        EXPECT_EQ(f.topBorder(), 2) << c.cell;
+        EXPECT_EQ(f.topBorderBrush().color(), QColor(0, 0, 255)) << c.cell;
+        EXPECT_FALSE(f.hasProperty(QTextFormat::TableCellLeftBorder)) << c.cell;
+        // Widths from the row's left edge: 1440 and 1200 twips.
+        EXPECT_NEAR(t->format().columnWidthConstraints()[0].rawValue(), 100.0 * 1440 / 2640, 0.01);
+    }
+    QTextDocument doc;
+    read(R"({\rtf1{\colortbl;\red255\green0\blue0;}\pard\cbpat1 red\par\pard plain\par})", &doc);
+    EXPECT_EQ(doc.firstBlock().blockFormat().background().color(), QColor(255, 0, 0));
+    EXPECT_EQ(doc.lastBlock().blockFormat().background().style(), Qt::NoBrush);
+}
+
 TEST(RtfReader, PngAndJpegPicturesAreInlineImages)
 {
     const QByteArray png = encodedImage("PNG", 4, 3);
@@ -314,10 +512,8 @@ TEST(RtfReader, MalformedInputShowsWhatCanBeRead)
         {"{\\rtf1\\f99999999999 \\'e9}", "é"},
         {"{\\rtf1\\ansicpg99999 \\'e9\\ansicpg932 \\'82}", nullptr},
         {"{\\rtf1\\*\\*\\* x\\*}", " x"},
-        {"\\", ""},
-        {"}", ""},
-        {"", ""},
-        {"plain text, not RTF", "plain text, not RTF"},
+        {"{\\rtf", ""},
+        {"{\\rtf1\\", ""},
     };
     for (const auto &c : cases) {
         QTextDocument doc;
@@ -385,4 +581,111 @@ TEST(RtfReader, MissingFileIsReportedAndTheDocumentKept)
         EXPECT_TRUE(e.message().contains("Missing.rtf")) << qPrintable(e.message());
     }
     EXPECT_EQ(doc.toPlainText(), "kept");
+}
+
+// Documents LibreOffice wrote from the HTML beside them (soffice --headless --infilter="HTML
+// (StarWriter)" --convert-to rtf): they show as the word processor shows them.
+class WordProcessorDocument : public ::testing::Test
+{
+protected:
+    void load(const char *name)
+    {
+        QFile file(QStringLiteral(TARVIK_RTF_FIXTURES "/") + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        readRtf(file.readAll(), &mDoc);
+        mDoc.setTextWidth(700);
+        (void)mDoc.size(); // lays the document out
+    }
+
+    QTextBlock blockStarting(const QString &text)
+    {
+        for (QTextBlock b = mDoc.begin(); b.isValid(); b = b.next()) {
+            if (b.text().startsWith(text))
+                return b;
+        }
+        ADD_FAILURE() << qPrintable(text);
+        return {};
+    }
+
+    // Where a character of a laid-out block begins, from the left edge of the text.
+    qreal xOf(const QTextBlock &block, int position)
+    {
+        const QTextLine line = block.layout()->lineForTextPosition(position);
+        return block.layout()->position().x() + line.cursorToX(position) -
+               mDoc.documentMargin();
+    }
+
+    QTextDocument mDoc;
+};
+
+TEST_F(WordProcessorDocument, BodyTextHasTheDefaultSizeNextToAHeading)
+{
+    load("heading.rtf");
+    const QTextCharFormat heading = formatOf(mDoc, "Exterior inspection");
+    const QTextCharFormat body = formatOf(mDoc, "Walk around");
+    EXPECT_EQ(heading.fontPointSize(), 24);
+    EXPECT_TRUE(heading.font().bold());
+    EXPECT_EQ(body.fontPointSize(), 12);
+    EXPECT_FALSE(body.font().bold());
+    EXPECT_EQ(body.fontFamilies().toStringList(), QStringList{"Liberation Serif"});
+    EXPECT_EQ(formatOf(mDoc, "Report any").fontPointSize(), 12);
+    EXPECT_NEAR(mDoc.defaultTextOption().tabStopDistance(), 709.0 / 15, 0.01);
+}
+
+TEST_F(WordProcessorDocument, ListNumbersSitOneTabFromTheirText)
+{
+    load("lists.rtf");
+    const struct
+    {
+        const char *text;
+        const char *marker;
+    } items[] = {
+        {"Tyres and wheel nuts", " 1.\t"},
+        {"Mirrors and windows", " 3.\t"},
+        {"Warning triangle", "\u2022\t"},
+    };
+    for (const auto &item : items) {
+        const QString marker = QString::fromUtf8(item.marker);
+        const QTextBlock block = blockStarting(marker + item.text);
+        ASSERT_TRUE(block.isValid());
+        const QTextBlockFormat f = block.blockFormat();
+        EXPECT_NEAR(f.leftMargin(), 709.0 / 15, 0.01) << item.text;
+        EXPECT_NEAR(f.textIndent(), -283.0 / 15, 0.01) << item.text;
+        ASSERT_FALSE(f.tabPositions().isEmpty()) << item.text;
+        // The layout measures tab stops from the first line's start.
+        EXPECT_NEAR(f.tabPositions().first().position, 283.0 / 15, 0.01) << item.text;
+        // Laid out, the marker starts at the first line's indent and the text at the tab stop.
+        EXPECT_NEAR(xOf(block, 0), (709.0 - 283.0) / 15, 1) << item.text;
+        EXPECT_NEAR(xOf(block, int(marker.size())), 709.0 / 15, 1) << item.text;
+    }
+    EXPECT_EQ(formatOf(mDoc, "Tyres").fontPointSize(), 12);
+    EXPECT_EQ(blockStarting("Check in this order").blockFormat().leftMargin(), 0);
+}
+
+TEST_F(WordProcessorDocument, TableCellsKeepTheirShadingBordersAndWidths)
+{
+    load("table.rtf");
+    const auto found = tables(mDoc);
+    ASSERT_EQ(found.size(), 1);
+    QTextTable *t = found.first();
+    ASSERT_EQ(t->rows(), 3);
+    ASSERT_EQ(t->columns(), 2);
+    const QTextTableCellFormat shaded = t->cellAt(0, 0).format().toTableCellFormat();
+    EXPECT_EQ(shaded.background().color(), QColor(0xff, 0xcc, 0x00));
+    for (const auto &[row, col] : {std::pair{0, 1}, {1, 0}, {2, 1}})
+        EXPECT_EQ(t->cellAt(row, col).format().background().style(), Qt::NoBrush);
+    // Solid borders of 15 twips in grey, each side as the cell defines it.
+    EXPECT_EQ(shaded.topBorder(), 1);
+    EXPECT_EQ(shaded.topBorderBrush().color(), QColor(128, 128, 128));
+    EXPECT_EQ(shaded.leftBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+    const QTextTableCellFormat inner = t->cellAt(1, 0).format().toTableCellFormat();
+    EXPECT_FALSE(inner.hasProperty(QTextFormat::TableCellTopBorder));
+    EXPECT_EQ(inner.bottomBorder(), 1);
+    // Widths as the \cellx edges give them: 2835 and 6435 twips of the page's text width.
+    const QTextTableFormat f = t->format();
+    ASSERT_EQ(f.columnWidthConstraints().size(), 2);
+    EXPECT_NEAR(f.columnWidthConstraints()[0].rawValue(), 100.0 * 2835 / 9270, 0.01);
+    EXPECT_NEAR(f.width().rawValue(), 100.0 * 9270 / (11906 - 1134 - 567), 0.01);
+    EXPECT_EQ(formatOf(mDoc, "Coolant").fontPointSize(), 12);
+    EXPECT_EQ(mDoc.lastBlock().text(), "End of the list.");
 }
