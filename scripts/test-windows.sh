@@ -36,7 +36,7 @@ qcheck_tests content_tests qcheck updater_tests platform_seam_tests"
 cmake --build "$WINBUILD" --target $WINE_TEST_TARGETS
 # Tests of programs not built here, and plain tests that run Linux commands (the Debian
 # package test among them).
-EXCLUDE='_NOT_BUILT$|^smoke_real_window$|^fault_kill_while_saving$|^UpdateScripts\.'
+EXCLUDE='_NOT_BUILT$|^smoke_real_window$|^fault_kill_while_saving$|^UpdateScripts\.|^package_install$'
 
 WORK=$(mktemp -d /tmp/tarvik-wine.XXXXXX)
 XVFB=
