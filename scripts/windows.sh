@@ -155,7 +155,8 @@ CURL_FLAGS="-DBUILD_SHARED_LIBS=OFF -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DC
 
 build_curl() {
     ver=$(source_version curl)
-    stamp="curl $ver | $CURL_FLAGS | $(compiler_id) | $(cat "$CACHE/openssl/.stamp")"
+    stamp="curl $ver | $CURL_FLAGS | $(compiler_id) | $(sha256sum <"$TOOLCHAIN") |
+$(cat "$CACHE/openssl/.stamp")"
     fresh curl "$stamp" || return 0
     log "building libcurl $ver"
     t0=$(date +%s)
