@@ -6,6 +6,9 @@
 #include <QEnterEvent>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
 #include <QImageReader>
 #include <QPixmapCache>
 #include <QLinearGradient>
@@ -243,21 +246,78 @@ QColor winColor(unsigned value)
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
+namespace {
+
+// A face that shows a font family of the window: a stand-in for a heavy face is drawn bold, a
+// stand-in for a narrow face is pressed together (stretch in percent, 0: as it is).
+struct FontFace {
+    QString family;
+    bool bold = false;
+    int stretch = 0;
+};
+
+// Each family of the window with its faces in order of preference; the first one installed is
+// used, the last one when none is. On Windows the named fonts are used where present (Arial
+// Narrow and Arial Rounded MT Bold come with other products and may be missing); elsewhere
+// their metric twins from fonts-liberation and fonts-dejavu stand in.
+const QHash<QString, QList<FontFace>> &fontFaces()
+{
+    static const QHash<QString, QList<FontFace>> faces = {
+#ifdef Q_OS_WIN
+        {QStringLiteral("Arial"), {{QStringLiteral("Arial")}, {QStringLiteral("Liberation Sans")}}},
+        {QStringLiteral("Arial Narrow"),
+         {{QStringLiteral("Arial Narrow")},
+          {QStringLiteral("Liberation Sans Narrow")},
+          {QStringLiteral("Arial"), false, 82}}},
+        {QStringLiteral("Tahoma"), {{QStringLiteral("Tahoma")}, {QStringLiteral("DejaVu Sans")}}},
+        {QStringLiteral("Arial Rounded MT Bold"),
+         {{QStringLiteral("Arial Rounded MT Bold")},
+          {QStringLiteral("DejaVu Sans"), true},
+          {QStringLiteral("Arial"), true}}},
+#else
+        {QStringLiteral("Arial"), {{QStringLiteral("Liberation Sans")}}},
+        {QStringLiteral("Arial Narrow"), {{QStringLiteral("Liberation Sans Narrow")}}},
+        {QStringLiteral("Tahoma"), {{QStringLiteral("DejaVu Sans")}}},
+        {QStringLiteral("Arial Rounded MT Bold"), {{QStringLiteral("DejaVu Sans"), true}}},
+#endif
+    };
+    return faces;
+}
+
+// Resolved once per family: the installed fonts do not change while we run.
+FontFace resolveFamily(const QString &family)
+{
+    static QHash<QString, FontFace> resolved;
+    const auto known = resolved.constFind(family);
+    if (known != resolved.constEnd())
+        return *known;
+    const auto choice = fontFaces().constFind(family);
+    if (choice == fontFaces().constEnd())
+        return {family};
+    const QList<FontFace> &faces = *choice;
+    if (faces.size() == 1 || !QGuiApplication::instance())
+        return faces.first(); // nothing to choose, or no font list yet
+    const QStringList installed = QFontDatabase::families();
+    FontFace face = faces.last();
+    for (const FontFace &f : faces) {
+        if (installed.contains(f.family, Qt::CaseInsensitive)) {
+            face = f;
+            break;
+        }
+    }
+    resolved.insert(family, face);
+    return face;
+}
+
+} // namespace
+
 QFont winFont(const QString &family, int pixelHeight, bool bold)
 {
-    QString f = family;
-    if (family == QLatin1String("Arial"))
-        f = QStringLiteral("Liberation Sans");
-    else if (family == QLatin1String("Arial Narrow"))
-        f = QStringLiteral("Liberation Sans Narrow");
-    else if (family == QLatin1String("Tahoma"))
-        f = QStringLiteral("DejaVu Sans");
-    else if (family == QLatin1String("Arial Rounded MT Bold")) {
-        f = QStringLiteral("DejaVu Sans");
-        bold = true;
-    }
-    QFont font(f);
+    const FontFace face = resolveFamily(family);
+    QFont font(face.family);
     font.setPixelSize(pixelHeight);
-    font.setBold(bold);
+    font.setBold(bold || face.bold);
+    if (face.stretch)
+        font.setStretch(face.stretch);
     return font;
 }
