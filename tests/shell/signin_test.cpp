@@ -52,6 +52,12 @@ TEST(SignIn, RefusesThePromptAnEmptyNameAndUnsafeNames)
         EXPECT_EQ(t.folder.messages.size(), 1) << name;
         t.folder.messages.clear();
     }
+    // A name over the limit is told so, not about characters.
+    t.signIn(QString(101, QLatin1Char('n')));
+    EXPECT_EQ(t.form->PageControl1->currentWidget(), t.form->Login);
+    EXPECT_EQ(t.folder.messages.value(0),
+              "Your name is too long: please use at most 100 characters");
+    t.folder.messages.clear();
     EXPECT_EQ(QDir(".").entryList({"*.sav"}, QDir::Files).size(), 0);
     EXPECT_FALSE(t.folder.exists("x.sav"));
 }
