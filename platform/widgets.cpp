@@ -359,6 +359,7 @@ bool ClickGate::eventFilter(QObject *watched, QEvent *event)
         QObject *page = pageOf(widget);
         if (second) {
             mDropping = !(page == mPressPage && takesDoubleClicks(widget));
+            mSecondAt = e->timestamp();
             // A third quick press starts a new click, as the toolkit counts it.
             mPressButton = Qt::NoButton;
         } else {
@@ -370,6 +371,12 @@ bool ClickGate::eventFilter(QObject *watched, QEvent *event)
         }
         drop = mDropping;
     } else if (type == QEvent::MouseButtonDblClick) {
+        // Widgets get the double-click in place of the second press.
+        if (mSecondAt != e->timestamp() || mPressButton != Qt::NoButton) {
+            mDropping = !(pageOf(widget) == mPressPage && takesDoubleClicks(widget));
+            mPressButton = Qt::NoButton;
+        }
+        mSecondAt = e->timestamp();
         drop = mDropping;
     } else {
         drop = mDropping;

@@ -147,6 +147,8 @@ private:
     Qt::MouseButton mPressButton = Qt::NoButton;
     QObject *mPressPage = nullptr;
     bool mDropping = false;
+    // The time of the second press decided on last.
+    quint64 mSecondAt = ~quint64(0);
     // The event last decided on: a mouse event is offered again, as a copy, to each parent it
     // propagates to.
     quint64 mLastTime = 0;

@@ -28,14 +28,17 @@ void mouse(QWidget *w, QEvent::Type type, quint64 time, Qt::MouseButtons held)
     QApplication::sendEvent(w, &e);
 }
 
-// The events of a double-click whose second half lands on `second` (the widget under the pointer
-// after the first click).
-void doubleClick(QWidget *first, const std::function<QWidget *()> &second, quint64 start)
+// The events a widget gets from a double-click whose second half lands on `second` (the widget
+// under the pointer after the first click): the double-click comes in place of the second press.
+// With `withPress`, the second press comes as well, as some platforms send it.
+void doubleClick(QWidget *first, const std::function<QWidget *()> &second, quint64 start,
+                 bool withPress = false)
 {
     mouse(first, QEvent::MouseButtonPress, start, Qt::LeftButton);
     mouse(first, QEvent::MouseButtonRelease, start + 40, Qt::NoButton);
     QWidget *w = second();
-    mouse(w, QEvent::MouseButtonPress, start + 120, Qt::LeftButton);
+    if (withPress)
+        mouse(w, QEvent::MouseButtonPress, start + 120, Qt::LeftButton);
     mouse(w, QEvent::MouseButtonDblClick, start + 120, Qt::LeftButton);
     mouse(w, QEvent::MouseButtonRelease, start + 160, Qt::NoButton);
 }
@@ -110,10 +113,14 @@ TEST(ClickGate, ADoubleClickActsOnceAndNeverOnThePageItShowed)
     QObject::connect(exit, &QPushButton::clicked, [&] { ++exits; });
 
     quint64 t = 100000;
-    doubleClick(next, [&] { return pages.currentWidget() == two ? exit : next; }, t);
-    EXPECT_EQ(nexts, 1);
-    EXPECT_EQ(exits, 0);
-    EXPECT_FALSE(exit->isDown());
+    for (bool withPress : {false, true}) {
+        pages.setCurrentWidget(one);
+        t += 5000;
+        doubleClick(next, [&] { return pages.currentWidget() == two ? exit : next; }, t, withPress);
+        EXPECT_EQ(exits, 0) << withPress;
+        EXPECT_FALSE(exit->isDown());
+    }
+    EXPECT_EQ(nexts, 2);
 
     // On a button that stays: one click.
     t += 5000;

@@ -121,14 +121,14 @@ TEST(SignIn, ReturningLearnerRestoresCourseAndPosition)
         EXPECT_EQ(t.form->ctype, item >= 0 ? code : QString()) << code.toStdString();
         EXPECT_EQ(t.form->PageControl1->currentWidget(), t.form->Course);
     }
-    // A progress file whose position is not a number counts from -2.
+    // A progress file whose position is not a number starts at the first question.
     Trainer t;
     t.folder.writeLines("Bo.sav", {"Bo", "x", "m"});
     t.form->edit2->setText("Bo");
     t.form->Qnumber.setValue(5);
     Trainer *tp = &t;
     tp->form->SpeedButton21Click();
-    EXPECT_LE(t.form->Qnumber.value(), 0);
+    EXPECT_EQ(t.form->Qnumber.value(), 1);
 }
 
 TEST(SignIn, EnterKeyActsAsNext)
