@@ -262,9 +262,12 @@ void TForm2::buildQuestionPage()
     SpeedButton1 = new FlatButton(QuestionT, QStringLiteral("SpeedButton1"), QString(),
                                   {0, 0, 2, 2});
     SpeedButton1->hide();
-    connect(SpeedButton11, &QAbstractButton::clicked, this, guarded(this, &TForm2::SpeedButton11Click));
-    connect(SpeedButton2, &QAbstractButton::clicked, this, guarded(this, &TForm2::SpeedButton2Click));
-    connect(SpeedButton1, &QAbstractButton::clicked, this, guarded(this, &TForm2::SpeedButton1Click));
+    connect(SpeedButton11, &QAbstractButton::clicked, this,
+            guarded(this, &TForm2::SpeedButton11Click));
+    connect(SpeedButton2, &QAbstractButton::clicked, this,
+            guarded(this, &TForm2::SpeedButton2Click));
+    connect(SpeedButton1, &QAbstractButton::clicked, this,
+            guarded(this, &TForm2::SpeedButton1Click));
 
     // A window-wide key that belongs to the page: active only while the page is the one shown.
     for (const PageKey &k : kPageKeys) {

@@ -353,7 +353,8 @@ bool ClickGate::eventFilter(QObject *watched, QEvent *event)
         const QStyleHints *hints = QGuiApplication::styleHints();
         const QPointF moved = e->globalPosition() - mPressPos;
         const bool second = mPressButton == e->button() &&
-                            e->timestamp() - mPressTime < quint64(hints->mouseDoubleClickInterval()) &&
+                            e->timestamp() - mPressTime <
+                                quint64(hints->mouseDoubleClickInterval()) &&
                             qAbs(moved.x()) <= hints->mouseDoubleClickDistance() &&
                             qAbs(moved.y()) <= hints->mouseDoubleClickDistance();
         QObject *page = pageOf(widget);

@@ -72,7 +72,8 @@ void TForm2::buildWindow()
 
     // Every content page leads back to the menu.
     SpeedButton3 = addMenuButton(QuestionT, QStringLiteral("SpeedButton3"), {792, 642, 65, 23});
-    connect(SpeedButton3, &QAbstractButton::clicked, this, guarded(this, &TForm2::SpeedButton3Click));
+    connect(SpeedButton3, &QAbstractButton::clicked, this,
+            guarded(this, &TForm2::SpeedButton3Click));
     struct Back
     {
         FlatButton *TForm2::*member;
@@ -95,7 +96,8 @@ void TForm2::buildWindow()
     };
     for (const Back &b : backs) {
         this->*b.member = addMenuButton(this->*b.page, QString::fromLatin1(b.name), b.geometry);
-        connect(this->*b.member, &QAbstractButton::clicked, this, guarded(this, &TForm2::backToMenu));
+        connect(this->*b.member, &QAbstractButton::clicked, this,
+                guarded(this, &TForm2::backToMenu));
     }
 
     Timer1.setInterval(1);
@@ -153,9 +155,12 @@ void TForm2::buildOptionsPanel()
     SpeedButton20 = new FlatButton(Panel2, QStringLiteral("SpeedButton20"),
                                    QStringLiteral("Close"), {392, 48, 170, 30});
     SpeedButton20->setAccent(QColor(128, 0, 0));
-    connect(SpeedButton7, &QAbstractButton::clicked, this, guarded(this, &TForm2::SpeedButton7Click));
-    connect(SpeedButton19, &QAbstractButton::clicked, this, guarded(this, &TForm2::SpeedButton19Click));
-    connect(SpeedButton20, &QAbstractButton::clicked, this, guarded(this, &TForm2::SpeedButton20Click));
+    connect(SpeedButton7, &QAbstractButton::clicked, this,
+            guarded(this, &TForm2::SpeedButton7Click));
+    connect(SpeedButton19, &QAbstractButton::clicked, this,
+            guarded(this, &TForm2::SpeedButton19Click));
+    connect(SpeedButton20, &QAbstractButton::clicked, this,
+            guarded(this, &TForm2::SpeedButton20Click));
 
     updatestatus = new TextFader(Panel2, QStringLiteral("updatestatus"));
     updatestatus->setGeometry(16, 92, 546, 40);

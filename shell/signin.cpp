@@ -111,7 +111,8 @@ void TForm2::buildLoginPage()
 
     SpeedButton21 = new FlatButton(Login, QStringLiteral("SpeedButton21"), QStringLiteral("Next"),
                                    {920, 642, 65, 34});
-    connect(SpeedButton21, &QAbstractButton::clicked, this, guarded(this, &TForm2::SpeedButton21Click));
+    connect(SpeedButton21, &QAbstractButton::clicked, this,
+            guarded(this, &TForm2::SpeedButton21Click));
     Button3 = new QPushButton(Login);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setGeometry(0, 0, 2, 2);
@@ -167,7 +168,8 @@ void TForm2::buildCoursePage()
         // A leave of either picture restores the base picture once the pointer is off it: the
         // hover picture gets no enter (and so no leave) when the pointer rests and then jumps.
         for (PictureBox *box : {boxes[0], boxes[1]})
-            connect(box, &PictureBox::mouseLeave, this, guarded([this] { restoreCoursePictures(); }));
+            connect(box, &PictureBox::mouseLeave, this,
+                    guarded([this] { restoreCoursePictures(); }));
         connect(boxes[1], &PictureBox::clicked, this,
                 guarded([this, course] { chooseCourse(int(course - kCourses)); }));
     }
@@ -180,7 +182,8 @@ void TForm2::buildCoursePage()
 
     SpeedButton22 = new FlatButton(Course, QStringLiteral("SpeedButton22"),
                                    QStringLiteral("Next"), {920, 642, 65, 34});
-    connect(SpeedButton22, &QAbstractButton::clicked, this, guarded(this, &TForm2::SpeedButton22Click));
+    connect(SpeedButton22, &QAbstractButton::clicked, this,
+            guarded(this, &TForm2::SpeedButton22Click));
 }
 
 void TForm2::chooseCourse(int course)

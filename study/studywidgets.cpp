@@ -66,7 +66,8 @@ QLabel *makeTextCard(QWidget *page, const QString &name, const QRect &geometry)
     card->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     card->setFrameShape(QFrame::NoFrame);
     card->setStyleSheet(QStringLiteral(
-        "QScrollArea { background: white; border: 1px solid rgb(197,208,238); border-radius: 6px; }"));
+        "QScrollArea { background: white; border: 1px solid rgb(197,208,238);"
+        " border-radius: 6px; }"));
     QLabel *label = makeLabel(nullptr, name, QString(), {});
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -7,17 +7,21 @@
 #include "platform/message.h"
 #include "platform/widgets.h"
 #include "shell/learnerfiles.h"
+#include "study/studywidgets.h"
 #include "tests/engine/runfixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Sends one mouse event as the window would, with its time in milliseconds.
 void mouse(QWidget *w, QEvent::Type type, quint64 time, Qt::MouseButtons held)
@@ -52,9 +56,9 @@ TEST(Guard, AThrowingHandlerLetsTheWidgetFinishAndShowsOneMessageAfterwards)
     list.setLines({"a", "b", "c"});
     int runs = 0;
     QObject::connect(&list, &ListBox::itemChosen, &list, guarded([&] {
-                         ++runs;
-                         throw FileError(QStringLiteral("Cannot open file \"doc\\x.txt\"."));
-                     }));
+        ++runs;
+        throw FileError(QStringLiteral("Cannot open file \"doc\\x.txt\"."));
+    }));
     list.setCurrentRow(2);
     // The toolkit finished its own steps: one row current and selected.
     EXPECT_EQ(list.currentRow(), 2);
@@ -116,7 +120,8 @@ TEST(ClickGate, ADoubleClickActsOnceAndNeverOnThePageItShowed)
     for (bool withPress : {false, true}) {
         pages.setCurrentWidget(one);
         t += 5000;
-        doubleClick(next, [&] { return pages.currentWidget() == two ? exit : next; }, t, withPress);
+        doubleClick(
+            next, [&] { return pages.currentWidget() == two ? exit : next; }, t, withPress);
         EXPECT_EQ(exits, 0) << withPress;
         EXPECT_FALSE(exit->isDown());
     }
@@ -124,19 +129,23 @@ TEST(ClickGate, ADoubleClickActsOnceAndNeverOnThePageItShowed)
 
     // On a button that stays: one click.
     t += 5000;
-    doubleClick(exit, [&] { return exit; }, t);
+    doubleClick(
+        exit, [&] { return exit; }, t);
     EXPECT_EQ(exits, 1);
     // Two clicks further apart than a double-click are two clicks.
     t += 5000;
-    doubleClick(exit, [&] { return exit; }, t);
+    doubleClick(
+        exit, [&] { return exit; }, t);
     t += 5000;
-    doubleClick(exit, [&] { return exit; }, t);
+    doubleClick(
+        exit, [&] { return exit; }, t);
     EXPECT_EQ(exits, 3);
 
     // A text box on the page it was pressed on keeps its double-click: a word is selected.
     pages.setCurrentWidget(one);
     t += 5000;
-    doubleClick(edit, [&] { return edit; }, t);
+    doubleClick(
+        edit, [&] { return edit; }, t);
     EXPECT_FALSE(edit->selectedText().isEmpty());
 }
 
@@ -234,15 +243,36 @@ TEST(ProgressChart, LabelsShowTheWholePercentage)
                       label->contentsRect().width())
                 << value;
             // The look stays: full size while the text fits, never smaller than needed.
-            if (QFontMetrics(base).horizontalAdvance(label->text()) <= label->contentsRect().width())
+            if (QFontMetrics(base).horizontalAdvance(label->text()) <=
+                label->contentsRect().width())
                 EXPECT_EQ(drawn.pixelSize(), base.pixelSize()) << value;
             EXPECT_GE(drawn.pixelSize(), base.pixelSize() / 2) << value;
         }
         // Centred under its gauge.
-        EXPECT_EQ(label->geometry().center().x(),
-                  (label == f.Label33 ? f.GaugeRR : label == f.Label32 ? f.GaugeVC : f.GaugeRS)
-                      ->geometry()
-                      .center()
-                      .x());
+        EXPECT_EQ(label->geometry().center().x(), (label == f.Label33   ? f.GaugeRR
+                                                   : label == f.Label32 ? f.GaugeVC
+                                                                        : f.GaugeRS)
+                                                      ->geometry()
+                                                      .center()
+                                                      .x());
     }
+}
+
+TEST(TopicCards, ALongTextScrollsInsteadOfBeingCutOff)
+{
+    Session run(1);
+    TForm2 &f = *run.form;
+    f.show();
+    f.showPage(f.VuzuriraT);
+    auto *card = qobject_cast<QScrollArea *>(textCardOf(f.Learn));
+    ASSERT_NE(card, nullptr);
+    setCardText(f.Learn, QStringLiteral("A sentence of a long topic text. ").repeated(50));
+    QCoreApplication::processEvents();
+    // The label is as tall as its whole text; the card scrolls to show it.
+    EXPECT_GE(f.Learn->height(), f.Learn->heightForWidth(f.Learn->width()));
+    EXPECT_GT(card->verticalScrollBar()->maximum(), 0);
+    // The next topic starts at its top.
+    card->verticalScrollBar()->setValue(card->verticalScrollBar()->maximum());
+    setCardText(f.Learn, QStringLiteral("short"));
+    EXPECT_EQ(card->verticalScrollBar()->value(), 0);
 }
