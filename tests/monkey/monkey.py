@@ -132,7 +132,10 @@ def main():
         if name.endswith(".sav") or name == "TarvirUvevavaz.ini":
             os.remove(name)
 
-    display = 200 + os.getpid() % 100
+    # MONKEY_DISPLAY picks the display; otherwise the first free one from a number of our own.
+    display = int(os.environ.get("MONKEY_DISPLAY", "0")) or 200 + os.getpid() % 100
+    while "MONKEY_DISPLAY" not in os.environ and os.path.exists(f"/tmp/.X{display}-lock"):
+        display += 1
     xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1280x1024x24", "-nolisten",
                              "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.environ["DISPLAY"] = f":{display}"
