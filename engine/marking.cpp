@@ -51,7 +51,7 @@ QString gaugeLabelText(int progress)
     return QString::number(progress) + QStringLiteral(" %");
 }
 
-void loadScoreRecord(TextList &record, const QString &path)
+void loadScoreRecord(TextList &record, const QString &path, bool pad)
 {
     if (!fileExists(path))
         throw FileError(QStringLiteral("Your learner record \"%1\" is missing, so your scores "
@@ -59,6 +59,8 @@ void loadScoreRecord(TextList &record, const QString &path)
                             .arg(nativePath(path)));
     record.clear();
     record.loadFromFile(path);
+    if (pad)
+        padLearnerRecord(record);
     if (record.count() < kScoreLines)
         throw FileError(QStringLiteral("Your learner record \"%1\" is incomplete (%2 of its 7 "
                                        "lines), so your scores could not be saved.")
@@ -130,7 +132,7 @@ void TForm2::scoreCategory(bool right)
 void TForm2::resetTestScores()
 {
     const QString path = learnerRecordPath(edit2->text());
-    loadScoreRecord(ListBox1, path);
+    loadScoreRecord(ListBox1, path, true);
     for (size_t i = 0; i < categories().size(); ++i) {
         const CategoryParts &parts = categoryParts()[i];
         ListBox1.set(categories()[i].recordLine, QStringLiteral("0"));

@@ -16,7 +16,8 @@ int markedScore(int score, bool right);
 // A gauge label: the count itself followed by " %".
 QString gaugeLabelText(int progress);
 
-// Loads the learner record whose score lines are about to change. A missing record, or one
-// without its three score lines, stops the change with a message naming the record, before
-// anything is written.
-void loadScoreRecord(TextList &record, const QString &path);
+// Loads the learner record whose score lines are about to change. A missing record stops the
+// change with a message naming the record, before anything is written. A record without its three
+// score lines does too, unless pad is set: then it is filled up to its seven lines, the missing
+// ones "0" (a new test starts from zero anyway).
+void loadScoreRecord(TextList &record, const QString &path, bool pad = false);

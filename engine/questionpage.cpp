@@ -1,6 +1,7 @@
 // The question page QuestionT: the question box with its stem, statements and answer options, the
 // feedback area, the position and course lines, the buttons and the keys of the page.
 
+#include "platform/errors.h"
 #include "engine/questionpage.h"
 
 #include "platform/paths.h"
@@ -11,6 +12,7 @@
 #include <QShortcut>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -30,11 +32,17 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease) {
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            mPressed = true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
             auto *e = static_cast<QMouseEvent *>(event);
             auto *w = static_cast<QWidget *>(watched);
-            if (e->button() == Qt::LeftButton && w->rect().contains(e->position().toPoint())) {
-                mOnClick();
+            // A click is a press and a release both on the label.
+            const bool pressed = std::exchange(mPressed, false);
+            if (pressed && e->button() == Qt::LeftButton &&
+                w->rect().contains(e->position().toPoint())) {
+                runGuarded(mOnClick);
                 return true;
             }
         }
@@ -42,6 +50,7 @@ protected:
     }
 
 private:
+    bool mPressed = false;
     std::function<void()> mOnClick;
 };
 
@@ -81,13 +90,19 @@ struct PageKey
 {
     int key;
     void (TForm2::*action)();
+    // Held down, the key acts again and again; an option key acts once per press.
+    bool repeats;
 };
 
 const PageKey kPageKeys[] = {
-    {Qt::Key_1, &TForm2::A1aClick},           {Qt::Key_2, &TForm2::A2bClick},
-    {Qt::Key_3, &TForm2::A3cClick},           {Qt::Key_4, &TForm2::A4dClick},
-    {Qt::Key_Right, &TForm2::SpeedButton2Click}, {Qt::Key_PageDown, &TForm2::SpeedButton2Click},
-    {Qt::Key_Left, &TForm2::SpeedButton11Click}, {Qt::Key_PageUp, &TForm2::SpeedButton11Click},
+    {Qt::Key_1, &TForm2::A1aClick, false},
+    {Qt::Key_2, &TForm2::A2bClick, false},
+    {Qt::Key_3, &TForm2::A3cClick, false},
+    {Qt::Key_4, &TForm2::A4dClick, false},
+    {Qt::Key_Right, &TForm2::SpeedButton2Click, true},
+    {Qt::Key_PageDown, &TForm2::SpeedButton2Click, true},
+    {Qt::Key_Left, &TForm2::SpeedButton11Click, true},
+    {Qt::Key_PageUp, &TForm2::SpeedButton11Click, true},
 };
 
 // Geometry inside the question box (933 x 557).
@@ -95,6 +110,8 @@ constexpr int kTextLeft = 20;
 constexpr int kTextWidth = 893;
 constexpr int kOptionTop = 286;
 constexpr int kOptionPitch = 62;
+// Where the options start when a question has no statements: right under the stem.
+constexpr int kDirectOptionTop = 84;
 const QRect kFeedbackArea(658, 318, 255, 166);
 
 // Drawn when the window carries no background of its own for the page: the program's blue, a
@@ -138,6 +155,22 @@ void setTextColor(QLabel *label, const QColor &color)
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
     label->setPalette(pal);
+}
+
+void TForm2::layoutAnswerArea()
+{
+    const bool direct = Q1->text().trimmed().isEmpty() && Q2->text().trimmed().isEmpty() &&
+                        Q3->text().trimmed().isEmpty();
+    Label16->setVisible(!direct);
+    for (QLabel *statement : {Q1, Q2, Q3})
+        statement->setVisible(!direct);
+    const int first = direct ? kDirectOptionTop : kOptionTop;
+    for (int i = 0; i < 4; ++i) {
+        const Option &o = kOptions[i];
+        const int top = first + kOptionPitch * i;
+        (this->*o.dot)->move(kTextLeft, top + 12);
+        (this->*o.text)->move(kTextLeft + 44, top);
+    }
 }
 
 void TForm2::buildQuestionPage()
@@ -196,7 +229,7 @@ void TForm2::buildQuestionPage()
         dot->setGeometry(kTextLeft, top + 12, 32, 32);
         dot->setCursor(Qt::PointingHandCursor);
         showDesignPicture(dot, QStringLiteral("images\\dot.png"));
-        connect(dot, &PictureBox::clicked, this, o.dotClick);
+        connect(dot, &PictureBox::clicked, this, guarded(this, o.dotClick));
         this->*o.dot = dot;
 
         QLabel *text = textLabel(GroupBox1, o.textName, QString::fromLatin1(kSampleOptions[i]),
@@ -228,14 +261,18 @@ void TForm2::buildQuestionPage()
     SpeedButton1 = new FlatButton(QuestionT, QStringLiteral("SpeedButton1"), QString(),
                                   {0, 0, 2, 2});
     SpeedButton1->hide();
-    connect(SpeedButton11, &QAbstractButton::clicked, this, &TForm2::SpeedButton11Click);
-    connect(SpeedButton2, &QAbstractButton::clicked, this, &TForm2::SpeedButton2Click);
-    connect(SpeedButton1, &QAbstractButton::clicked, this, &TForm2::SpeedButton1Click);
+    connect(SpeedButton11, &QAbstractButton::clicked, this,
+            guarded(this, &TForm2::SpeedButton11Click));
+    connect(SpeedButton2, &QAbstractButton::clicked, this,
+            guarded(this, &TForm2::SpeedButton2Click));
+    connect(SpeedButton1, &QAbstractButton::clicked, this,
+            guarded(this, &TForm2::SpeedButton1Click));
 
     // A window-wide key that belongs to the page: active only while the page is the one shown.
     for (const PageKey &k : kPageKeys) {
         auto *shortcut = new QShortcut(QKeySequence(k.key), QuestionT);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, k.action);
+        shortcut->setAutoRepeat(k.repeats);
+        connect(shortcut, &QShortcut::activated, this, guarded(this, k.action));
     }
 }

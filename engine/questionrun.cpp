@@ -52,7 +52,9 @@ void TForm2::SpeedButton2Click()
         showMessage(QStringLiteral("You have completed the questions"));
         Qnumber.setValue(0);
         showPage(MenuT);
-        if (!fileExists(maxCountPath())) {
+        // An empty bank has counted nothing: writing its zeros would keep the gauges at "0 %"
+        // once the questions arrive.
+        if (total > 0 && !fileExists(maxCountPath())) {
             padCategoryCounts(Maxcount);
             Maxcount.saveToFile(maxCountPath());
             for (const CategoryParts &parts : categoryParts())
@@ -124,6 +126,7 @@ void TForm2::showQuestion(int number, int total)
     QLabel *const texts[8] = {Question, Q1, Q2, Q3, A1a, A2b, A3c, A4d};
     for (int line = 0; line < 8; ++line)
         texts[line]->setText(Questionbox.at(line));
+    layoutAnswerArea();
 
     const std::array<int, 4> flags = answerFlags(Questionbox.at(8));
     a = flags[0];

@@ -1,12 +1,21 @@
 #include "platform/application.h"
 
 #include "platform/errors.h"
+#include "platform/widgets.h"
 
-TrainerApplication::TrainerApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TrainerApplication::TrainerApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    installEventFilter(new ClickGate(this));
+}
 
 bool TrainerApplication::notify(QObject *receiver, QEvent *event)
 {
-    bool result = false;
-    guardEvent([&] { result = QApplication::notify(receiver, event); });
-    return result;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const FileError &e) {
+        queueErrorMessage(e.message());
+    } catch (const std::exception &e) {
+        queueErrorMessage(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
 }

@@ -2,8 +2,9 @@
 
 #include <QApplication>
 
-// The application object: the event boundary where a failed file operation inside any handler is
-// caught and shown (guardEvent), so the handler's later steps are skipped and nothing else is.
+// The application object. Handlers catch their own errors (runGuarded); an error that still
+// reaches the event dispatch, from a widget's own event code, is queued and shown once the event
+// is done, as a handler's is, instead of ending the program.
 class TrainerApplication : public QApplication
 {
 public:

@@ -108,9 +108,21 @@ void TextFader::paintEvent(QPaintEvent *)
     p.drawText(rect(), int(mAlign) | Qt::TextWordWrap, mLines.value(mCurrent));
 }
 
+void TextFader::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        mPressed = true;
+    QWidget::mousePressEvent(e);
+}
+
 void TextFader::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+    if (e->button() != Qt::LeftButton)
+        return;
+    // A click is a press and a release both here; a release alone does nothing.
+    const bool pressed = mPressed;
+    mPressed = false;
+    if (pressed && rect().contains(e->position().toPoint()))
         emit clicked();
 }
 

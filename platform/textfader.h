@@ -38,6 +38,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void enterEvent(QEnterEvent *) override;
     void leaveEvent(QEvent *) override;
@@ -52,6 +53,7 @@ private:
     QColor mColor = Qt::black;
     Qt::Alignment mAlign = Qt::AlignLeft | Qt::AlignVCenter;
     QTimer mTimer;
+    bool mPressed = false;
     int mCurrent = 0;
     int mAlpha = 255;
     enum class Phase { FadeIn, Hold, FadeOut } mPhase = Phase::Hold;

@@ -5,14 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <cstdio>
-#endif
+#include <QSaveFile>
 #include <QStringDecoder>
+
+#include <cstring>
 
 namespace {
 
@@ -207,42 +203,19 @@ QByteArray readWholeFile(const QString &path)
     return f.readAll();
 }
 
-namespace {
-
-// Puts the new file in place of the old in one step: a reader or a crash sees one or the other.
-bool replaceFile(const QString &from, const QString &to)
-{
-#ifdef Q_OS_WIN
-    return MoveFileExW(reinterpret_cast<const wchar_t *>(from.utf16()),
-                       reinterpret_cast<const wchar_t *>(to.utf16()),
-                       MOVEFILE_REPLACE_EXISTING) != 0;
-#else
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-#endif
-}
-
-} // namespace
-
 void writeWholeFile(const QString &path, const QByteArray &bytes)
 {
-    // Written beside the target and renamed over it, so a crash at any moment leaves the old file
-    // or the new one whole. There is no flush to the disk on every save: learner files are saved
-    // at every question step, and waiting for the disk there would make each step slow.
+    // QSaveFile writes beside the target and renames over it only once its own handle is closed
+    // (a rename of an open file fails on Windows), so a crash at any moment leaves the old file or
+    // the new one whole. A new file gets the mode a plain creation gives under the umask, a
+    // replaced one keeps its mode. There is no flush to the disk on every save: learner files are
+    // saved at every question step, and waiting for the disk there would make each step slow.
     const QString target = resolvePath(path);
-    const QFileInfo info(target);
-    if (info.isDir())
+    if (QFileInfo(target).isDir())
         throw FileError(QStringLiteral("Cannot create file \"%1\". It is a folder.")
                             .arg(nativePath(path)));
-    QTemporaryFile temp(info.absolutePath() + QLatin1Char('/') + info.fileName() +
-                        QStringLiteral(".XXXXXX"));
-    temp.setAutoRemove(true);
-    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush())
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw FileError(QStringLiteral("Cannot create file \"%1\". %2")
-                            .arg(nativePath(path), temp.errorString()));
-    temp.close();
-    if (QFileInfo::exists(target))
-        temp.setPermissions(QFile(target).permissions());
-    if (!replaceFile(temp.fileName(), target))
-        throw FileError(QStringLiteral("Cannot create file \"%1\".").arg(nativePath(path)));
-    temp.setAutoRemove(false);
+                            .arg(nativePath(path), file.errorString()));
 }

@@ -15,6 +15,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QStyleHints>
+#include <QTextEdit>
+
+#include <utility>
 
 PictureBox::PictureBox(QWidget *parent, const QString &name, Fit fit) : QWidget(parent), mFit(fit)
 {
@@ -115,9 +124,19 @@ void PictureBox::paintEvent(QPaintEvent *)
     }
 }
 
+void PictureBox::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        mPressed = true;
+    QWidget::mousePressEvent(e);
+}
+
 void PictureBox::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+    if (e->button() != Qt::LeftButton)
+        return;
+    const bool pressed = std::exchange(mPressed, false);
+    if (pressed && rect().contains(e->position().toPoint()))
         emit clicked();
 }
 
@@ -320,4 +339,123 @@ QFont winFont(const QString &family, int pixelHeight, bool bold)
     if (face.stretch)
         font.setStretch(face.stretch);
     return font;
+}
+
+FitLabel::FitLabel(QWidget *parent, const QString &name, const QString &text,
+                   const QRect &geometry)
+    : QLabel(text, parent)
+{
+    setObjectName(name);
+    setGeometry(geometry);
+}
+
+QFont FitLabel::fittedFont() const
+{
+    QFont f = font();
+    const int room = contentsRect().width();
+    int size = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
+    f.setPixelSize(size);
+    while (size > 6 && QFontMetrics(f).horizontalAdvance(text()) > room) {
+        --size;
+        f.setPixelSize(size);
+    }
+    return f;
+}
+
+void FitLabel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(fittedFont());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(contentsRect(), int(alignment()), text());
+}
+
+namespace {
+
+// The page a widget lies on: its ancestor that is a page of a stacked widget, else its window.
+QObject *pageOf(QWidget *w)
+{
+    for (QWidget *p = w; p; p = p->parentWidget()) {
+        if (qobject_cast<QStackedWidget *>(p->parentWidget()) || p->isWindow())
+            return p;
+    }
+    return nullptr;
+}
+
+// Widgets whose double-click means something of its own: select a word, page a scroll bar.
+bool takesDoubleClicks(QWidget *w)
+{
+    for (QWidget *p = w; p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<QLineEdit *>(p) || qobject_cast<QTextEdit *>(p) ||
+            qobject_cast<QPlainTextEdit *>(p) || qobject_cast<QAbstractSlider *>(p))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ClickGate::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseButtonRelease)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget)
+        return false;
+    auto *e = static_cast<QMouseEvent *>(event);
+    // The same event passed on to a parent: decided already.
+    if (e->timestamp() == mLastTime && type == mLastType && e->button() == mLastButton &&
+        e->globalPosition() == mLastPos) {
+        if (mLastDecision)
+            event->accept();
+        return mLastDecision;
+    }
+
+    bool drop = false;
+    if (type == QEvent::MouseButtonPress) {
+        const QStyleHints *hints = QGuiApplication::styleHints();
+        const QPointF moved = e->globalPosition() - mPressPos;
+        const bool second = mPressButton == e->button() &&
+                            e->timestamp() - mPressTime <
+                                quint64(hints->mouseDoubleClickInterval()) &&
+                            qAbs(moved.x()) <= hints->mouseDoubleClickDistance() &&
+                            qAbs(moved.y()) <= hints->mouseDoubleClickDistance();
+        QObject *page = pageOf(widget);
+        if (second) {
+            mDropping = !(page == mPressPage && takesDoubleClicks(widget));
+            mSecondAt = e->timestamp();
+            // A third quick press starts a new click, as the toolkit counts it.
+            mPressButton = Qt::NoButton;
+        } else {
+            mDropping = false;
+            mPressButton = e->button();
+            mPressTime = e->timestamp();
+            mPressPos = e->globalPosition();
+            mPressPage = page;
+        }
+        drop = mDropping;
+    } else if (type == QEvent::MouseButtonDblClick) {
+        // Widgets get the double-click in place of the second press.
+        if (mSecondAt != e->timestamp() || mPressButton != Qt::NoButton) {
+            mDropping = !(pageOf(widget) == mPressPage && takesDoubleClicks(widget));
+            mPressButton = Qt::NoButton;
+        }
+        mSecondAt = e->timestamp();
+        drop = mDropping;
+    } else {
+        drop = mDropping;
+        if (e->buttons() == Qt::NoButton)
+            mDropping = false;
+    }
+    mLastTime = e->timestamp();
+    mLastType = type;
+    mLastButton = e->button();
+    mLastPos = e->globalPosition();
+    mLastDecision = drop;
+    if (drop)
+        event->accept();
+    return drop;
 }

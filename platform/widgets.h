@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
@@ -43,12 +44,15 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void enterEvent(QEnterEvent *) override;
     void leaveEvent(QEvent *) override;
 
 private:
+    // A click is a press and a release both on this box.
+    bool mPressed = false;
     mutable QPixmap mPixmap;
     QString mSource;
     mutable bool mPending = false;
@@ -113,3 +117,47 @@ QColor winColor(unsigned value);
 
 // Fonts by their Windows family names, mapped once to the families we ship with.
 QFont winFont(const QString &family, int pixelHeight, bool bold = false);
+
+// A label whose text always shows whole: when the text is wider than the label, it is drawn in
+// a font shrunk until it fits. Colour comes from the palette's WindowText.
+class FitLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    FitLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry);
+    // The font the text is drawn in now.
+    QFont fittedFont() const;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
+
+// An application-wide filter for the second click of a double-click. A double-click on a button,
+// an entry or a picture acts once: its second press, double-click and release are dropped. Text
+// boxes and scroll bars keep their double-clicks (a word is selected), but only while the page
+// under the pointer is the page the first click pressed on: a click that has just shown another
+// page never lets its second half act there.
+class ClickGate : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    quint64 mPressTime = 0;
+    QPointF mPressPos;
+    Qt::MouseButton mPressButton = Qt::NoButton;
+    QObject *mPressPage = nullptr;
+    bool mDropping = false;
+    // The time of the second press decided on last.
+    quint64 mSecondAt = ~quint64(0);
+    // The event last decided on: a mouse event is offered again, as a copy, to each parent it
+    // propagates to.
+    quint64 mLastTime = 0;
+    QEvent::Type mLastType = QEvent::None;
+    Qt::MouseButton mLastButton = Qt::NoButton;
+    QPointF mLastPos;
+    bool mLastDecision = false;
+};

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTimer>
@@ -133,6 +134,9 @@ public:
     bool signInAndCourseCheck(bool capitalSelect = false);
     // Shows the chosen course's selected picture and sets the course selection and texts.
     void chooseCourse(int course);
+    // Puts back the base picture of every course whose hover picture shows while the pointer is
+    // off it.
+    void restoreCoursePictures();
     // Loads the category maxima from doc\maxcount.lrn and starts the count-down.
     void prepareProgressChart();
 
@@ -157,6 +161,9 @@ public:
     // Pieces of the run's steps.
     void resetAnswerArea(const QColor &statements);
     void showQuestion(int number, int total);
+    // A question without statements hides "Choose the Correct Combination" and moves its options
+    // up under the stem; one with statements has them in their usual place.
+    void layoutAnswerArea();
     void showQuestionPicture(const QString &code);
     void saveQuestionPosition();
     void resetTestScores();
@@ -191,6 +198,10 @@ public:
     QLabel *Lvc = nullptr;
     PictureBox *Image3 = nullptr;
     QLabel *mvc = nullptr;
+    // Pictures of the explorers found missing; each is reported once.
+    QSet<QString> missingExplorerPictures;
+    // Shows an explorer picture; a missing one empties the box and is reported the first time.
+    void showExplorerPicture(PictureBox *box, const QString &path);
     // Inspection document box.
     QTextBrowser *RichEdit4 = nullptr;
 

@@ -74,7 +74,8 @@ void TForm2::buildWindow()
 
     // Every content page leads back to the menu.
     SpeedButton3 = addMenuButton(QuestionT, QStringLiteral("SpeedButton3"), {792, 642, 65, 23});
-    connect(SpeedButton3, &QAbstractButton::clicked, this, &TForm2::SpeedButton3Click);
+    connect(SpeedButton3, &QAbstractButton::clicked, this,
+            guarded(this, &TForm2::SpeedButton3Click));
     struct Back
     {
         FlatButton *TForm2::*member;
@@ -97,7 +98,8 @@ void TForm2::buildWindow()
     };
     for (const Back &b : backs) {
         this->*b.member = addMenuButton(this->*b.page, QString::fromLatin1(b.name), b.geometry);
-        connect(this->*b.member, &QAbstractButton::clicked, this, &TForm2::backToMenu);
+        connect(this->*b.member, &QAbstractButton::clicked, this,
+                guarded(this, &TForm2::backToMenu));
     }
 
     Timer1.setInterval(1);
@@ -105,11 +107,11 @@ void TForm2::buildWindow()
     qdowload.setInterval(1000);
     dlq.setInterval(200);
     uptime1.setInterval(5000);
-    connect(&Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
-    connect(&qdowload, &QTimer::timeout, this, &TForm2::qdowloadTimer);
-    connect(&dlq, &QTimer::timeout, this, &TForm2::dlqTimer);
-    connect(&uptime1, &QTimer::timeout, this, &TForm2::uptime1Timer);
-    connect(&Timer2, &QTimer::timeout, this, &TForm2::Timer2Timer);
+    connect(&Timer1, &QTimer::timeout, this, guarded(this, &TForm2::Timer1Timer));
+    connect(&qdowload, &QTimer::timeout, this, guarded(this, &TForm2::qdowloadTimer));
+    connect(&dlq, &QTimer::timeout, this, guarded(this, &TForm2::dlqTimer));
+    connect(&uptime1, &QTimer::timeout, this, guarded(this, &TForm2::uptime1Timer));
+    connect(&Timer2, &QTimer::timeout, this, guarded(this, &TForm2::Timer2Timer));
 
     buildLoginPage();
     buildCoursePage();
@@ -155,9 +157,12 @@ void TForm2::buildOptionsPanel()
     SpeedButton20 = new FlatButton(Panel2, QStringLiteral("SpeedButton20"),
                                    QStringLiteral("Close"), {392, 48, 170, 30});
     SpeedButton20->setAccent(QColor(128, 0, 0));
-    connect(SpeedButton7, &QAbstractButton::clicked, this, &TForm2::SpeedButton7Click);
-    connect(SpeedButton19, &QAbstractButton::clicked, this, &TForm2::SpeedButton19Click);
-    connect(SpeedButton20, &QAbstractButton::clicked, this, &TForm2::SpeedButton20Click);
+    connect(SpeedButton7, &QAbstractButton::clicked, this,
+            guarded(this, &TForm2::SpeedButton7Click));
+    connect(SpeedButton19, &QAbstractButton::clicked, this,
+            guarded(this, &TForm2::SpeedButton19Click));
+    connect(SpeedButton20, &QAbstractButton::clicked, this,
+            guarded(this, &TForm2::SpeedButton20Click));
 
     updatestatus = new TextFader(Panel2, QStringLiteral("updatestatus"));
     updatestatus->setGeometry(16, 92, 546, 40);
@@ -271,6 +276,10 @@ void TForm2::backToMenu()
 
 void TForm2::TextFader9Click()
 {
+    // The entry lies where the other pages have their buttons: only a click that pressed and
+    // released on the menu ends the program (the entry itself needs both on it).
+    if (PageControl1->currentWidget() != MenuT)
+        return;
     close();
 }
 

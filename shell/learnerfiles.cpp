@@ -21,6 +21,17 @@ QStringList newLearnerRecord(const QString &name)
     return lines;
 }
 
+int returningPosition(int savedQuestion)
+{
+    return qMax(0, savedQuestion - 2);
+}
+
+void padLearnerRecord(TextList &record)
+{
+    while (record.count() < 7)
+        record.add(QStringLiteral("0"));
+}
+
 void padProgressFile(TextList &saver, const QString &name)
 {
     const QString created[3] = {name, QStringLiteral("1"), QStringLiteral("lv")};
@@ -31,7 +42,7 @@ void padProgressFile(TextList &saver, const QString &name)
 bool isUsableLearnerName(const QString &name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-        name.size() > 100)
+        name.size() > kMaxLearnerNameLength)
         return false;
     if (name.endsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char('.')))
         return false;
@@ -61,8 +72,11 @@ QString reservedNameMessage()
                           "surname or an initial");
 }
 
-QString learnerNameRules()
+QString learnerNameRules(const QString &name)
 {
+    if (name.size() > kMaxLearnerNameLength)
+        return QStringLiteral("Your name is too long: please use at most %1 characters")
+            .arg(kMaxLearnerNameLength);
     return QStringLiteral("Please type your name without the characters \\ / : * ? \" < > | "
                           "and without a blank or full stop at the end");
 }

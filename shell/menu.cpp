@@ -1,6 +1,7 @@
 // The menu page MenuT: entries, greeting, course texts, the sign-in-and-course check and the
 // progress chart with its count-down.
 
+#include "platform/errors.h"
 #include "shell/Unit2.h"
 
 #include "engine/questionbank.h"
@@ -14,6 +15,7 @@ namespace {
 const unsigned kWhite = 16777215;
 const unsigned kYellow = 65535;
 const unsigned kMaroon = 128;
+const QRect kAdvertArea(72, 272, 560, 114);
 
 struct MenuEntry
 {
@@ -110,10 +112,11 @@ void TForm2::buildMenuPage()
     };
     auto entry = [this](TextFader *f, unsigned leaveColor, void (TForm2::*click)()) {
         f->setCursor(Qt::PointingHandCursor);
-        connect(f, &TextFader::mouseEnter, this, [f] { f->setFontColor(winColor(kYellow)); });
+        connect(f, &TextFader::mouseEnter, this,
+                guarded([f] { f->setFontColor(winColor(kYellow)); }));
         connect(f, &TextFader::mouseLeave, this,
-                [f, leaveColor] { f->setFontColor(winColor(leaveColor)); });
-        connect(f, &TextFader::clicked, this, click);
+                guarded([f, leaveColor] { f->setFontColor(winColor(leaveColor)); }));
+        connect(f, &TextFader::clicked, this, guarded(this, click));
     };
 
     const QFont column = winFont(QStringLiteral("Arial"), 27);
@@ -134,7 +137,7 @@ void TForm2::buildMenuPage()
                         {72, 224, 560, 34}, winFont(QStringLiteral("Arial"), 22, true), kWhite,
                         3000);
     TextFader25->setCursor(Qt::PointingHandCursor);
-    connect(TextFader25, &TextFader::clicked, this, &TForm2::TextFader25Click);
+    connect(TextFader25, &TextFader::clicked, this, guarded(this, &TForm2::TextFader25Click));
 
     TextFader26 = fader("TextFader26", {QStringLiteral("Welcome Tarvik Learner")},
                         {72, 24, 560, 48}, winFont(QStringLiteral("Arial Narrow"), 38, true),
@@ -146,12 +149,13 @@ void TForm2::buildMenuPage()
     Button1 = new QPushButton(QStringLiteral("Login"), MenuT);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(8, 4, 75, 25);
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, guarded(this, &TForm2::Button1Click));
 
-    advert = new PictureBox(MenuT, QStringLiteral("advert"), PictureBox::Fit::AutoSize);
-    advert->move(72, 272);
+    // The banner keeps its area whatever the size of a publisher's picture: a larger one is
+    // scaled down into it and never covers the menu or the chart.
+    advert = new PictureBox(MenuT, QStringLiteral("advert"), PictureBox::Fit::Center);
+    advert->setGeometry(kAdvertArea);
     advert->setCursor(Qt::PointingHandCursor);
-    advert->resize(560, 114);
     advert->setStoredPicture(QStringLiteral(":/form/advert.png"));
 
     auto *frame = new HatchedFrame(MenuT);
@@ -173,11 +177,15 @@ void TForm2::buildMenuPage()
         gauge->setMaxValue(g.start);
         gauge->setProgress(g.start);
         this->*g.gauge = gauge;
-        QLabel *label = makeLabel(MenuT, QString::fromLatin1(g.labelName), QStringLiteral("0 %"),
-                                  {g.left + 12, 544, 66, 34});
+        // Widened around its centre to the gauge's width; a text wider still ("999 %") is drawn
+        // in a smaller font, so the whole percentage always shows.
+        auto *label = new FitLabel(MenuT, QString::fromLatin1(g.labelName), QStringLiteral("0 %"),
+                                   {g.left, 544, 90, 34});
         label->setAlignment(Qt::AlignCenter);
         label->setFont(winFont(QStringLiteral("Arial Rounded MT Bold"), 27));
-        label->setStyleSheet(QStringLiteral("color: rgb(33,53,171);"));
+        QPalette ink = label->palette();
+        ink.setColor(QPalette::WindowText, QColor(33, 53, 171));
+        label->setPalette(ink);
         this->*g.label = label;
     }
 

@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "shell/learnerfiles.h"
 
+#include <QCursor>
 #include <QFocusEvent>
 #include <QShortcut>
 
@@ -31,6 +32,27 @@ protected:
         }
         return false;
     }
+};
+
+// Calls back on every pointer move over the watched widget and when the pointer leaves it.
+class PointerWatch : public QObject
+{
+public:
+    PointerWatch(QObject *parent, std::function<void()> onMove)
+        : QObject(parent), mOnMove(std::move(onMove))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave)
+            runGuarded(mOnMove);
+        return false;
+    }
+
+private:
+    std::function<void()> mOnMove;
 };
 
 struct CoursePictures
@@ -89,13 +111,14 @@ void TForm2::buildLoginPage()
 
     SpeedButton21 = new FlatButton(Login, QStringLiteral("SpeedButton21"), QStringLiteral("Next"),
                                    {920, 642, 65, 34});
-    connect(SpeedButton21, &QAbstractButton::clicked, this, &TForm2::SpeedButton21Click);
+    connect(SpeedButton21, &QAbstractButton::clicked, this,
+            guarded(this, &TForm2::SpeedButton21Click));
     Button3 = new QPushButton(Login);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setGeometry(0, 0, 2, 2);
     Button3->setFlat(true);
     Button3->setFocusPolicy(Qt::NoFocus);
-    connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    connect(Button3, &QPushButton::clicked, this, guarded(this, &TForm2::Button3Click));
     // Enter on the Login page acts as Next.
     connect(edit2, &QLineEdit::returnPressed, Button3, &QPushButton::click);
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
@@ -138,26 +161,29 @@ void TForm2::buildCoursePage()
         caption->setStyleSheet(QStringLiteral("color: rgb(128,0,0);"));
 
         const CoursePictures *course = &c;
-        connect(boxes[0], &PictureBox::mouseEnter, this, [this, course] {
-            (this->*course->base)->hide();
-            (this->*course->hover)->show();
-        });
-        connect(boxes[1], &PictureBox::mouseLeave, this, [this, course] {
-            if (!(this->*course->selected)->isVisibleTo(Course)) {
-                (this->*course->base)->show();
-                (this->*course->hover)->hide();
-            }
-        });
+        connect(boxes[0], &PictureBox::mouseEnter, this, guarded([this, course] {
+                    (this->*course->base)->hide();
+                    (this->*course->hover)->show();
+                }));
+        // A leave of either picture restores the base picture once the pointer is off it: the
+        // hover picture gets no enter (and so no leave) when the pointer rests and then jumps.
+        for (PictureBox *box : {boxes[0], boxes[1]})
+            connect(box, &PictureBox::mouseLeave, this,
+                    guarded([this] { restoreCoursePictures(); }));
         connect(boxes[1], &PictureBox::clicked, this,
-                [this, course] { chooseCourse(int(course - kCourses)); });
+                guarded([this, course] { chooseCourse(int(course - kCourses)); }));
     }
+    // Every move over the page and the pointer leaving the window end a hover too.
+    Course->setMouseTracking(true);
+    Course->installEventFilter(new PointerWatch(Course, [this] { restoreCoursePictures(); }));
     // A click on the light base picture itself (the pointer rested on it without entering).
-    connect(Image34, &PictureBox::clicked, this, &TForm2::Image34Click);
-    connect(Image34, &PictureBox::doubleClicked, this, &TForm2::Image34Click);
+    connect(Image34, &PictureBox::clicked, this, guarded(this, &TForm2::Image34Click));
+    connect(Image34, &PictureBox::doubleClicked, this, guarded(this, &TForm2::Image34Click));
 
     SpeedButton22 = new FlatButton(Course, QStringLiteral("SpeedButton22"),
                                    QStringLiteral("Next"), {920, 642, 65, 34});
-    connect(SpeedButton22, &QAbstractButton::clicked, this, &TForm2::SpeedButton22Click);
+    connect(SpeedButton22, &QAbstractButton::clicked, this,
+            guarded(this, &TForm2::SpeedButton22Click));
 }
 
 void TForm2::chooseCourse(int course)
@@ -174,6 +200,19 @@ void TForm2::chooseCourse(int course)
     RadioGroup1.setItemIndex(c.item);
     TextFader3->setLines({QString::fromLatin1(c.heading)});
     TextFader6->setLines({QString::fromLatin1(c.controls)});
+}
+
+void TForm2::restoreCoursePictures()
+{
+    for (const CoursePictures &c : kCourses) {
+        PictureBox *hover = this->*c.hover;
+        if (!hover->isVisibleTo(Course) || (this->*c.selected)->isVisibleTo(Course))
+            continue;
+        if (hover->isVisible() && hover->rect().contains(hover->mapFromGlobal(QCursor::pos())))
+            continue;
+        (this->*c.base)->show();
+        hover->hide();
+    }
 }
 
 void TForm2::Image34Click()
@@ -196,7 +235,7 @@ void TForm2::SpeedButton21Click()
     // The name becomes part of file names; one that could reach another folder or that the file
     // system refuses is turned away before anything is written.
     if (!isUsableLearnerName(name)) {
-        showMessage(learnerNameRules());
+        showMessage(learnerNameRules(name));
         return;
     }
     if (isReservedLearnerName(name)) {
@@ -208,7 +247,9 @@ void TForm2::SpeedButton21Click()
         Saver.clear();
         Saver.loadFromFile(progressPath(name));
         padProgressFile(Saver, name);
-        Qnumber.setValue(toIntOrZero(Saver.at(1)) - 2);
+        // The step after sign-in shows the question after this one: never start before the
+        // first question, however often the learner signs in without answering.
+        Qnumber.setValue(returningPosition(toIntOrZero(Saver.at(1))));
         const QString course = Saver.at(2);
         const int item = RadioGroup1.indexOf(course);
         if (item >= 0) {

@@ -1,6 +1,7 @@
 // The vehicle-controls explorer: the learner points at a control's name and sees its picture and
 // what it is for.
 
+#include "platform/errors.h"
 #include "shell/Unit2.h"
 
 #include "study/studywidgets.h"
@@ -174,9 +175,9 @@ void TForm2::buildControlsPages()
             label->adjustSize();
             label->resize(e.labelWidth > 0 ? e.labelWidth : label->width(), 33);
             connect(label, &HoverLabel::mouseEnter, this,
-                    [this, label] { ControlLabelMouseEnter(label); });
+                    guarded([this, label] { ControlLabelMouseEnter(label); }));
             connect(label, &HoverLabel::mouseLeave, this,
-                    [this, label] { ControlLabelMouseLeave(label); });
+                    guarded([this, label] { ControlLabelMouseLeave(label); }));
         }
     }
 }
@@ -195,11 +196,26 @@ void TForm2::ControlLabelMouseEnter(QLabel *label)
     const Found f = findControl(label);
     if (!f.control)
         return;
-    (this->*f.explorer->picture)->loadFromFile(QString::fromLatin1(f.control->picture));
+    showExplorerPicture(this->*f.explorer->picture, QString::fromLatin1(f.control->picture));
     (this->*f.explorer->description)->setText(QString::fromLatin1(f.control->description));
     // An opaque label shows its light blue background.
     if (f.control->highlight)
         label->setAutoFillBackground(true);
+}
+
+void TForm2::showExplorerPicture(PictureBox *box, const QString &path)
+{
+    try {
+        box->loadFromFile(path);
+    } catch (const FileError &) {
+        // The pointer crosses the labels all the time: a missing picture is told once, after
+        // that its box stays empty and the description still follows the pointer.
+        box->setPicture(QPixmap(), path);
+        if (missingExplorerPictures.contains(path))
+            return;
+        missingExplorerPictures.insert(path);
+        throw;
+    }
 }
 
 void TForm2::ControlLabelMouseLeave(QLabel *label)
@@ -207,7 +223,8 @@ void TForm2::ControlLabelMouseLeave(QLabel *label)
     const Found f = findControl(label);
     if (!f.control)
         return;
-    (this->*f.explorer->picture)->loadFromFile(QString::fromLatin1(f.explorer->defaultPicture));
+    showExplorerPicture(this->*f.explorer->picture,
+                        QString::fromLatin1(f.explorer->defaultPicture));
     (this->*f.explorer->description)
         ->setText(f.control->restoresHint ? QString::fromLatin1(f.explorer->hint) : QString());
     if (f.control->highlight)

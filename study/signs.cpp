@@ -1,5 +1,6 @@
 // The road-sign catalogue: categories, the signs of a category and the picture of each sign.
 
+#include "platform/errors.h"
 #include "shell/Unit2.h"
 
 #include "engine/questionbank.h"
@@ -56,7 +57,7 @@ void TForm2::buildSignsPage()
     ListBox2 = makeStudyList(Signs, QStringLiteral("ListBox2"), {24, 64, 352, 566});
     ListBox2->setSortedList(true);
     ListBox2->setLines(SignPictureTable::builtIn().categories());
-    connect(ListBox2, &ListBox::itemChosen, this, &TForm2::ListBox2Click);
+    connect(ListBox2, &ListBox::itemChosen, this, guarded(this, &TForm2::ListBox2Click));
 
     Sign = makePictureCard(Signs, QStringLiteral("Sign"), {399, 70, 585, 246});
     showFormPicture(Sign);
@@ -70,7 +71,7 @@ void TForm2::buildSignsPage()
 
     discbox = makeStudyList(Signs, QStringLiteral("discbox"), {393, 388, 597, 242});
     discbox->setLines(kBuiltInSigns);
-    connect(discbox, &ListBox::itemChosen, this, &TForm2::discboxClick);
+    connect(discbox, &ListBox::itemChosen, this, guarded(this, &TForm2::discboxClick));
 }
 
 void TForm2::TextFader4Click()

@@ -4,6 +4,8 @@
 #include "platform/textfader.h"
 
 #include <QFile>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBrowser>
 
 namespace {
@@ -56,15 +58,41 @@ ListBox *makeStudyList(QWidget *page, const QString &name, const QRect &geometry
 
 QLabel *makeTextCard(QWidget *page, const QString &name, const QRect &geometry)
 {
-    QLabel *label = makeLabel(page, name, QString(), geometry);
+    // The card scrolls: a text longer than the card is never cut off.
+    auto *card = new QScrollArea(page);
+    card->setObjectName(name + QStringLiteral("Card"));
+    card->setGeometry(geometry);
+    card->setWidgetResizable(true);
+    card->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    card->setFrameShape(QFrame::NoFrame);
+    card->setStyleSheet(QStringLiteral(
+        "QScrollArea { background: white; border: 1px solid rgb(197,208,238);"
+        " border-radius: 6px; }"));
+    QLabel *label = makeLabel(nullptr, name, QString(), {});
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
     label->setFont(winFont(QStringLiteral("Arial"), 16));
     label->setStyleSheet(QStringLiteral(
-        "QLabel { background: white; border: 1px solid rgb(197,208,238); border-radius: 6px;"
-        " padding: 12px 16px; color: rgb(20,28,60); }"));
+        "QLabel { background: white; padding: 12px 16px; color: rgb(20,28,60); }"));
+    card->setWidget(label);
     return label;
+}
+
+void setCardText(QLabel *text, const QString &value)
+{
+    text->setText(value);
+    if (auto *card = qobject_cast<QScrollArea *>(textCardOf(text)))
+        card->verticalScrollBar()->setValue(0);
+}
+
+QWidget *textCardOf(QLabel *text)
+{
+    for (QWidget *w = text->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *card = qobject_cast<QScrollArea *>(w))
+            return card;
+    }
+    return text;
 }
 
 PictureBox *makePictureCard(QWidget *page, const QString &name, const QRect &geometry)

@@ -26,8 +26,12 @@ protected:
 
 // The looks the study pages share.
 ListBox *makeStudyList(QWidget *page, const QString &name, const QRect &geometry);
-// A word-wrapped text label on a white card.
+// A word-wrapped text label on a white card that scrolls when the text is longer than the card.
 QLabel *makeTextCard(QWidget *page, const QString &name, const QRect &geometry);
+// The card a text label of makeTextCard lies on (what to place and size on the page).
+QWidget *textCardOf(QLabel *text);
+// Shows a new text on a card, scrolled to its top.
+void setCardText(QLabel *text, const QString &value);
 // A picture box on a white card a little larger than the box (its parent), so pictures of any
 // size sit on the same ground.
 PictureBox *makePictureCard(QWidget *page, const QString &name, const QRect &geometry);

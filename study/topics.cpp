@@ -1,5 +1,6 @@
 // The topic readers and the introduction document on the menu page.
 
+#include "platform/errors.h"
 #include "shell/Unit2.h"
 
 #include "engine/questionbank.h"
@@ -65,7 +66,7 @@ void openTopicReader(TForm2 &form, const Reader &r)
         showMessage(problem);
     (form.*r.topicList)->selectQuietly(0);
     (form.*r.textList)->selectQuietly(0);
-    (form.*r.text)->setText((form.*r.textList)->line(0));
+    setCardText(form.*r.text, (form.*r.textList)->line(0));
     form.showPage(form.*r.page);
     form.RichEdit2->hide();
 }
@@ -78,7 +79,7 @@ int showChosenTopic(TForm2 &form, const Reader &r)
     if (p < 0)
         return -1;
     (form.*r.textList)->selectQuietly(p);
-    (form.*r.text)->setText((form.*r.textList)->line(p));
+    setCardText(form.*r.text, (form.*r.textList)->line(p));
     return p;
 }
 
@@ -97,7 +98,7 @@ void TForm2::buildTopicPages()
         PagePanel *page = this->*r.page;
         ListBox *topics = makeStudyList(page, QString::fromLatin1(r.names[0]), kTopicList);
         topics->setLines(topicTable(r.topics).names);
-        connect(topics, &ListBox::itemChosen, this, r.chosen);
+        connect(topics, &ListBox::itemChosen, this, guarded(this, r.chosen));
         this->*r.topicList = topics;
         this->*r.textList = new ListBox(page, QString::fromLatin1(r.names[1]));
         (this->*r.textList)->hide();
@@ -110,8 +111,9 @@ void TForm2::buildTopicPages()
         } else if (picture->pictureSource().isEmpty()) {
             // A page whose fixed picture is not stored with the window gives its text the room.
             picture->parentWidget()->hide();
-            (this->*r.text)->setGeometry(kText.left(), kTopicList.top(), kText.width(),
-                                         kText.bottom() - kTopicList.top() + 1);
+            textCardOf(this->*r.text)
+                ->setGeometry(kText.left(), kTopicList.top(), kText.width(),
+                              kText.bottom() - kTopicList.top() + 1);
         }
         if (r.heading)
             styleHeading(makeLabel(page, QString(), QString::fromLatin1(r.heading), {}), kHeading);

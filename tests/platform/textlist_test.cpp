@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 struct ReadCase
@@ -164,3 +171,39 @@ TEST(TextList, LoneSurrogatesBecomeReplacementCharacters)
     EXPECT_EQ(TextList::decode(TextList::encode({QStringLiteral("\uFEFFx")}, TextEncoding::Utf8)),
               QStringList{QStringLiteral("\uFEFFx")});
 }
+
+#ifndef Q_OS_WIN
+namespace {
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+} // namespace
+
+TEST(TextList, NewFilesTakeTheUmaskAndReplacedFilesKeepTheirMode)
+{
+    ProgramFolder folder;
+    const mode_t old = ::umask(022);
+    TextList({"a"}).saveToFile("doc\\new.lrn");
+    EXPECT_EQ(modeOf("doc/new.lrn"), mode_t(0644));
+    ::umask(027);
+    TextList({"a"}).saveToFile("doc\\group.lrn");
+    EXPECT_EQ(modeOf("doc/group.lrn"), mode_t(0640));
+
+    // A replaced file keeps the mode it had, whatever the umask.
+    ::umask(077);
+    TextList({"a"}).saveToFile("doc\\new.lrn");
+    EXPECT_EQ(modeOf("doc/new.lrn"), mode_t(0644));
+    ASSERT_EQ(::chmod("doc/group.lrn", 0664), 0);
+    TextList({"b"}).saveToFile("doc\\group.lrn");
+    EXPECT_EQ(modeOf("doc/group.lrn"), mode_t(0664));
+    EXPECT_EQ(folder.lines("doc/group.lrn"), QStringList{"b"});
+    ::umask(old);
+
+    // Nothing but the saved files is left beside them.
+    EXPECT_EQ(QDir("doc").entryList(QDir::Files), (QStringList{"group.lrn", "new.lrn"}));
+}
+#endif

@@ -52,6 +52,12 @@ TEST(SignIn, RefusesThePromptAnEmptyNameAndUnsafeNames)
         EXPECT_EQ(t.folder.messages.size(), 1) << name;
         t.folder.messages.clear();
     }
+    // A name over the limit is told so, not about characters.
+    t.signIn(QString(101, QLatin1Char('n')));
+    EXPECT_EQ(t.form->PageControl1->currentWidget(), t.form->Login);
+    EXPECT_EQ(t.folder.messages.value(0),
+              "Your name is too long: please use at most 100 characters");
+    t.folder.messages.clear();
     EXPECT_EQ(QDir(".").entryList({"*.sav"}, QDir::Files).size(), 0);
     EXPECT_FALSE(t.folder.exists("x.sav"));
 }
@@ -115,14 +121,14 @@ TEST(SignIn, ReturningLearnerRestoresCourseAndPosition)
         EXPECT_EQ(t.form->ctype, item >= 0 ? code : QString()) << code.toStdString();
         EXPECT_EQ(t.form->PageControl1->currentWidget(), t.form->Course);
     }
-    // A progress file whose position is not a number counts from -2.
+    // A progress file whose position is not a number starts at the first question.
     Trainer t;
     t.folder.writeLines("Bo.sav", {"Bo", "x", "m"});
     t.form->edit2->setText("Bo");
     t.form->Qnumber.setValue(5);
     Trainer *tp = &t;
     tp->form->SpeedButton21Click();
-    EXPECT_LE(t.form->Qnumber.value(), 0);
+    EXPECT_EQ(t.form->Qnumber.value(), 1);
 }
 
 TEST(SignIn, EnterKeyActsAsNext)

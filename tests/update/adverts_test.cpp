@@ -51,7 +51,8 @@ TEST(Adverts, RandomPictureOfTheFolderSizedToIt)
         form.Timer2Timer();
         shown << form.advert->pictureSource();
         const int index = form.advert->pictureSource().mid(6, 1).toInt();
-        EXPECT_EQ(form.advert->size(), QSize(100 + index, 20));
+        EXPECT_EQ(form.advert->picture().size(), QSize(100 + index, 20));
+        EXPECT_EQ(form.advert->size(), QSize(560, 114));
     }
     EXPECT_EQ(shown, (QSet<QString>{"adds\\a0.png", "adds\\a1.png", "adds\\a2.png"}));
     EXPECT_EQ(form.advert->pos(), QPoint(72, 272));
