@@ -1,5 +1,6 @@
 #include "practice/mistakespractice.h"
 
+#include "platform/errors.h"
 #include "platform/message.h"
 #include "shell/Unit2.h"
 #include "platform/widgets.h"
@@ -38,7 +39,8 @@ MistakesPractice::MistakesPractice(PracticeHost *host) : QObject(host), mHost(ho
     mPosition->setStyleSheet(QStringLiteral("color: white;"));
     mView = new QuestionView(mPage);
     mView->setGeometry(24, 50, 720, 560);
-    connect(mView, &QuestionView::optionClicked, this, &MistakesPractice::answer);
+    connect(mView, &QuestionView::optionClicked, this,
+            [this](int option) { runGuarded([&] { answer(option); }); });
 
     auto *panel = new QFrame(mPage);
     panel->setObjectName(QStringLiteral("MistakesFeedback"));
@@ -62,10 +64,10 @@ MistakesPractice::MistakesPractice(PracticeHost *host) : QObject(host), mHost(ho
 
     mNext = new FlatButton(mPage, QStringLiteral("MistakesNext"), QStringLiteral("Next"),
                            {848, 642, 65, 23});
-    connect(mNext, &QAbstractButton::clicked, this, &MistakesPractice::next);
+    connect(mNext, &QAbstractButton::clicked, this, guarded(this, &MistakesPractice::next));
     auto *menu = new FlatButton(mPage, QStringLiteral("MistakesMenu"), QStringLiteral("Menu"),
                                 {920, 642, 65, 23});
-    connect(menu, &QAbstractButton::clicked, mHost, &PracticeHost::showMenu);
+    connect(menu, &QAbstractButton::clicked, mHost, guarded(mHost, &PracticeHost::showMenu));
 
     const struct
     {
@@ -81,7 +83,7 @@ MistakesPractice::MistakesPractice(PracticeHost *host) : QObject(host), mHost(ho
     for (const auto &k : keys) {
         auto *shortcut = new QShortcut(QKeySequence(k.key), mPage);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, k.action);
+        connect(shortcut, &QShortcut::activated, this, guarded(k.action));
     }
 }
 

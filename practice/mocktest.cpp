@@ -1,5 +1,6 @@
 #include "practice/mocktest.h"
 
+#include "platform/errors.h"
 #include "platform/message.h"
 #include "platform/widgets.h"
 #include "practice/historychart.h"
@@ -38,7 +39,7 @@ void addKey(QWidget *page, const QKeySequence &key, std::function<void()> action
 {
     auto *shortcut = new QShortcut(key, page);
     shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, page, std::move(action));
+    QObject::connect(shortcut, &QShortcut::activated, page, guarded(std::move(action)));
 }
 
 QString sectionLine(int section, int score)
@@ -69,7 +70,7 @@ void showShortage(const PaperDraw &draw)
 MockTest::MockTest(PracticeHost *host) : QObject(host), mHost(host)
 {
     mTick.setInterval(250);
-    connect(&mTick, &QTimer::timeout, this, &MockTest::tick);
+    connect(&mTick, &QTimer::timeout, this, guarded(this, &MockTest::tick));
     buildStartPage();
     buildPaperPage();
     buildResultPage();
@@ -96,10 +97,10 @@ void MockTest::buildStartPage()
     mLastPaper->setWordWrap(true);
     auto *start = new FlatButton(mStartPage, QStringLiteral("MockStart"),
                                  QStringLiteral("Start the paper (Enter)"), {40, 600, 260, 34});
-    connect(start, &QAbstractButton::clicked, this, &MockTest::startPaper);
+    connect(start, &QAbstractButton::clicked, this, guarded(this, &MockTest::startPaper));
     auto *menu = new FlatButton(mStartPage, QStringLiteral("MockStartMenu"),
                                 QStringLiteral("Menu"), {920, 642, 65, 23});
-    connect(menu, &QAbstractButton::clicked, mHost, &PracticeHost::showMenu);
+    connect(menu, &QAbstractButton::clicked, mHost, guarded(mHost, &PracticeHost::showMenu));
     addKey(mStartPage, Qt::Key_Return, [this] { startPaper(); });
     addKey(mStartPage, Qt::Key_Enter, [this] { startPaper(); });
     addKey(mStartPage, Qt::Key_Escape, [this] { mHost->showMenu(); });
@@ -123,7 +124,8 @@ void MockTest::buildPaperPage()
     mWarning->hide();
     mView = new QuestionView(mPaperPage);
     mView->setGeometry(24, 50, 720, 560);
-    connect(mView, &QuestionView::optionClicked, this, &MockTest::answer);
+    connect(mView, &QuestionView::optionClicked, this,
+            [this](int option) { runGuarded([&] { answer(option); }); });
 
     pageLabel(mPaperPage, QString(), QStringLiteral("Questions"), {764, 52, 226, 26}, 17, true);
     for (int i = 0; i < mockPaperSize(); ++i) {
@@ -133,7 +135,7 @@ void MockTest::buildPaperPage()
         b->setGeometry(764 + (i % 7) * 32, 82 + (i / 7) * 32, 30, 30);
         b->setFocusPolicy(Qt::NoFocus);
         b->setCursor(Qt::PointingHandCursor);
-        connect(b, &QToolButton::clicked, this, [this, i] { goTo(i); });
+        connect(b, &QToolButton::clicked, this, guarded([this, i] { goTo(i); }));
         mPalette.append(b);
     }
     QLabel *legend = pageLabel(mPaperPage, QString(),
@@ -158,7 +160,7 @@ void MockTest::buildPaperPage()
     for (const Button &b : buttons) {
         auto *button = new FlatButton(mPaperPage, QString::fromLatin1(b.name),
                                       QString::fromLatin1(b.caption), b.geometry);
-        connect(button, &QAbstractButton::clicked, this, b.slot);
+        connect(button, &QAbstractButton::clicked, this, guarded(this, b.slot));
         if (QLatin1String(b.name) == QLatin1String("MockFlag"))
             mFlagButton = button;
     }
@@ -197,8 +199,8 @@ void MockTest::buildPaperPage()
     auto *no = new FlatButton(mConfirm, QStringLiteral("MockConfirmNo"),
                               QStringLiteral("Keep working (Esc)"), {280, 136, 220, 32});
     yes->setAccent(kMaroon);
-    connect(yes, &QAbstractButton::clicked, this, &MockTest::handIn);
-    connect(no, &QAbstractButton::clicked, this, &MockTest::cancelHandIn);
+    connect(yes, &QAbstractButton::clicked, this, guarded(this, &MockTest::handIn));
+    connect(no, &QAbstractButton::clicked, this, guarded(this, &MockTest::cancelHandIn));
     mConfirm->hide();
 }
 
@@ -225,17 +227,18 @@ void MockTest::buildResultPage()
     mWrongOnly->setGeometry(24, 180, 500, 26);
     mWrongOnly->setFont(winFont(QStringLiteral("Arial"), 16));
     mWrongOnly->setStyleSheet(QStringLiteral("color: white;"));
-    connect(mWrongOnly, &QCheckBox::toggled, this, &MockTest::setReviewFilter);
+    connect(mWrongOnly, &QCheckBox::toggled, this,
+            [this](bool wrongOnly) { runGuarded([&] { setReviewFilter(wrongOnly); }); });
     mReview = new QTextBrowser(mResultPage);
     mReview->setObjectName(QStringLiteral("MockReview"));
     mReview->setGeometry(24, 210, 960, 424);
     mReview->setFont(winFont(QStringLiteral("Tahoma"), 15));
     auto *copy = new FlatButton(mResultPage, QStringLiteral("MockCopy"),
                                 QStringLiteral("Copy result"), {24, 642, 140, 26});
-    connect(copy, &QAbstractButton::clicked, this, &MockTest::copyResult);
+    connect(copy, &QAbstractButton::clicked, this, guarded(this, &MockTest::copyResult));
     auto *menu = new FlatButton(mResultPage, QStringLiteral("MockResultMenu"),
                                 QStringLiteral("Menu"), {920, 642, 65, 23});
-    connect(menu, &QAbstractButton::clicked, mHost, &PracticeHost::showMenu);
+    connect(menu, &QAbstractButton::clicked, mHost, guarded(mHost, &PracticeHost::showMenu));
     addKey(mResultPage, QKeySequence::Copy, [this] { copyResult(); });
     addKey(mResultPage, Qt::Key_W, [this] { mWrongOnly->toggle(); });
     addKey(mResultPage, Qt::Key_Escape, [this] { mHost->showMenu(); });

@@ -87,10 +87,11 @@ void PracticeHost::buildMenuEntries()
         connect(f, &TextFader::mouseLeave, this, [f] { f->setFontColor(winColor(kMaroon)); });
         *members[i] = f;
         if (clicks[i])
-            connect(f, &TextFader::clicked, this, clicks[i]);
+            connect(f, &TextFader::clicked, this, guarded(this, clicks[i]));
     }
-    connect(mMockEntry, &TextFader::clicked, mMockTest, &MockTest::open);
-    connect(mMistakesEntry, &TextFader::clicked, mMistakes, &MistakesPractice::open);
+    connect(mMockEntry, &TextFader::clicked, mMockTest, guarded(mMockTest, &MockTest::open));
+    connect(mMistakesEntry, &TextFader::clicked, mMistakes,
+            guarded(mMistakes, &MistakesPractice::open));
 }
 
 bool PracticeHost::signedIn() const
