@@ -130,6 +130,15 @@ void FtpClient::finish(int code)
         return;
     if (mCurl)
         curl_easy_setopt(static_cast<CURL *>(mCurl), CURLOPT_ERRORBUFFER, nullptr);
+    if (ftpcurl::plainRetry(r->tls, rc)) {
+        // TLS=auto and a server without TLS: the same request in plain FTP, first in line.
+        r->tls = UpdateServerSettings::Tls::Off;
+        r->sink = Sink{QByteArray(), r->sink.limit, false};
+        r->error[0] = 0;
+        mQueue.push_front(r);
+        startNext();
+        return;
+    }
     FtpReply reply;
     reply.ok = rc == CURLE_OK;
     if (reply.ok) {

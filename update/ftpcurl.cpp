@@ -88,19 +88,24 @@ void setCommonOptions(CURL *h, const QString &user, const QString &password,
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(t.stallSeconds));
 
-    // Explicit TLS (AUTH TLS) before the log-in, so the password never goes out in the clear
-    // once the server offers it. A certificate that does not verify ends the step: libcurl never
-    // falls back to plain FTP after a failed handshake.
+    // Explicit TLS (AUTH TLS) on the control connection before the log-in, so the password and
+    // every command go encrypted. A certificate that does not verify ends the step: libcurl
+    // never falls back to plain FTP after a failed handshake. Auto asks the same; a server that
+    // answers that it has no TLS is then asked again in plain FTP by the caller (see
+    // plainRetry). The data connections stay plain: with active data connections libcurl 7.88
+    // never starts their TLS handshake.
     using Tls = UpdateServerSettings::Tls;
-    curl_easy_setopt(h, CURLOPT_USE_SSL,
-                     long(tls == Tls::Off       ? CURLUSESSL_NONE
-                          : tls == Tls::Require ? CURLUSESSL_ALL
-                                                : CURLUSESSL_TRY));
+    curl_easy_setopt(h, CURLOPT_USE_SSL, long(tls == Tls::Off ? CURLUSESSL_NONE : CURLUSESSL_CONTROL));
     curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
         curl_easy_setopt(h, CURLOPT_CAINFO, caFile.toLocal8Bit().constData());
+}
+
+bool plainRetry(UpdateServerSettings::Tls tls, CURLcode code)
+{
+    return tls == UpdateServerSettings::Tls::Auto && code == CURLE_USE_SSL_FAILED;
 }
 
 Failure classify(CURLcode code)

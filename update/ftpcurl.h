@@ -39,6 +39,10 @@ void setCommonOptions(CURL *handle, const QString &user, const QString &password
 enum class Failure { Other, TlsRefused, TlsFailed };
 Failure classify(CURLcode code);
 
+// True when TLS=auto met a server that does not offer TLS: the step is then made again in plain
+// FTP. A failed handshake or certificate never leads here.
+bool plainRetry(UpdateServerSettings::Tls tls, CURLcode code);
+
 // Ends the connection behind a socket at once, so that closing a handle never waits for a
 // server's goodbye.
 void shutdownSocket(curl_socket_t socket);

@@ -130,6 +130,15 @@ void FtpDownload::stepDone(int code)
     case Step::Idle:
         return;
     case Step::LogIn:
+        if (ftpcurl::plainRetry(mRequest.server.tls, rc)) {
+            // TLS=auto and a server without TLS: log in again in plain FTP.
+            mRequest.server.tls = UpdateServerSettings::Tls::Off;
+            ftpcurl::setCommonOptions(static_cast<CURL *>(mCurl), s.username, s.password, s.tls,
+                                      s.caFile);
+            curl_easy_setopt(static_cast<CURL *>(mCurl), CURLOPT_TRANSFERTEXT, 0L);
+            runStep(Step::LogIn);
+            return;
+        }
         if (rc != CURLE_OK) {
             if (kind == ftpcurl::Failure::TlsRefused)
                 end(Outcome::TlsRefused);
