@@ -69,7 +69,10 @@ void FtpClient::Get(const QString &folder, const QString &remoteFile, qint64 max
     r->url = ftpcurl::url(Host, Port, folder, remoteFile);
     r->user = Username;
     r->password = Password;
-    r->tls = Tls;
+    // Once a server has said it has no TLS, the open plain connection serves the next requests.
+    r->tls = Tls == UpdateServerSettings::Tls::Auto && mServerWithoutTls
+                 ? UpdateServerSettings::Tls::Off
+                 : Tls;
     r->caFile = CAFile;
     r->type = type;
     r->done = std::move(done);
@@ -133,6 +136,7 @@ void FtpClient::finish(int code)
     if (ftpcurl::plainRetry(r->tls, rc)) {
         // TLS=auto and a server without TLS: the same request in plain FTP, first in line.
         r->tls = UpdateServerSettings::Tls::Off;
+        mServerWithoutTls = true;
         r->sink = Sink{QByteArray(), r->sink.limit, false};
         r->error[0] = 0;
         mQueue.push_front(r);
@@ -177,4 +181,5 @@ void FtpClient::Disconnect()
     mCurl = nullptr;
     mLoop.reset(); // closes the cached control connection; its socket is already shut
     mConnected = false;
+    mServerWithoutTls = false;
 }

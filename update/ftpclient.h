@@ -69,5 +69,6 @@ private:
     std::deque<std::shared_ptr<Request>> mQueue;
     std::shared_ptr<Request> mCurrent;
     bool mConnected = false;
+    bool mServerWithoutTls = false; // TLS=auto found a plain server on this connection
     QObject mGuard; // context of the client's own later calls, gone with the client
 };

@@ -216,7 +216,12 @@ void TForm2::questionFetched(int n, const FtpReply &reply)
                                              : failureStatus(reply, updatetext::questionsFailed()));
         return;
     }
-    if (!saveAtomically(stagedQuestion(n), withCrLf(reply.bytes))) {
+    // A plain write: the staging folder is swapped in whole or not at all, so no file of it
+    // needs the synced save that would hold up the window on a busy disk.
+    QFile staged(stagedQuestion(n));
+    const QByteArray text = withCrLf(reply.bytes);
+    if (!staged.open(QIODevice::WriteOnly) || staged.write(text) != text.size() ||
+        !staged.flush()) {
         abandonQuestionUpdate(updatetext::questionsFailed());
         return;
     }
