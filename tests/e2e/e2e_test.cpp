@@ -150,8 +150,9 @@ TEST(EndToEnd, BlockedReplaceEndsWithTheOldTrainerUnderTheOldVersion)
     EXPECT_EQ(fileBytes(e.dir.filePath("doc/ver.txt")), "1001\r\n");
     EXPECT_EQ(fileBytes(trainerFile), fileBytes(TARVIK_E2E_TRAINER_EXE));
     EXPECT_FALSE(QFile::exists(e.dir.filePath("TarvirUvevavaz1002.exe")));
-    EXPECT_TRUE(e.output().contains("TarvidErevuz: TarvirUvevavaz.exe could not be replaced"))
-        << e.output().toStdString();
+    EXPECT_FALSE(QFile::exists(e.dir.filePath("doc/oldver.txt")));
+    // (The updater's note is checked by the updater's own tests: a started program gets none
+    // of the trainer's output channels, so it is not in this log.)
 }
 
 TEST(EndToEnd, ExitDuringTheDownloadEndsEverything)
