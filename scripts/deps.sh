@@ -2,8 +2,9 @@
 # Installs the Debian packages the build, the tests and the demo update server need, when missing.
 set -e
 PKGS="g++ cmake ninja-build ccache qt6-base-dev libcurl4-openssl-dev libssl-dev libgtest-dev \
-python3-pyftpdlib python3-openssl openssl xvfb xdotool xauth fonts-liberation fonts-liberation2 fonts-dejavu-core curl \
-clang libclang-rt-14-dev"
+python3-pyftpdlib python3-openssl openssl xvfb xdotool xauth fonts-liberation fonts-liberation2 \
+fonts-dejavu-core curl clang libclang-rt-14-dev \
+dpkg-dev lintian desktop-file-utils appstream"
 missing=""
 for p in $PKGS; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

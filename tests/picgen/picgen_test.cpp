@@ -78,10 +78,29 @@ TEST(Pictures, EverySignOfTheTableFitsTheSignBox)
         for (int p = 0; p < table.positionCount(category); ++p, ++positions)
             entries.insert(table.entry(category, p));
     EXPECT_EQ(positions, 557);
-    EXPECT_EQ(entries.size(), 477);
+    // 477 files of the original table, and 32 guidance markings that used to repeat 172.
+    EXPECT_EQ(entries.size(), 509);
     for (const QString &e : entries)
         expectPicture(kProgram + QStringLiteral("/images/") + e + QStringLiteral(".png"),
                       {585, 246});
+}
+
+TEST(Pictures, DifferentEntriesOfTheTableAreDifferentDrawings)
+{
+    // Two entries drawn alike would show a learner one picture under two different names.
+    const SignPictureTable &table = SignPictureTable::builtIn();
+    QHash<QByteArray, QString> drawnAs;
+    for (const QString &category : table.categories())
+        for (int p = 0; p < table.positionCount(category); ++p) {
+            const QString entry = table.entry(category, p);
+            QFile f(kProgram + QStringLiteral("/images/") + entry + QStringLiteral(".png"));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << entry.toStdString();
+            const QByteArray bytes = f.readAll();
+            const QString first = drawnAs.value(bytes, entry);
+            EXPECT_EQ(first, entry)
+                << entry.toStdString() << " is the same drawing as " << first.toStdString();
+            drawnAs.insert(bytes, entry);
+        }
 }
 
 TEST(Pictures, EveryOtherPictureTheProgramNamesIsStaged)

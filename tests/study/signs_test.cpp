@@ -62,7 +62,7 @@ TEST(SignPictureTable, HoldsEveryCategoryAndPosition)
             files.insert(table.entry(c, p));
     }
     EXPECT_EQ(positions, 557);
-    EXPECT_EQ(files.size(), 477);
+    EXPECT_EQ(files.size(), 509);
 
     const struct
     {
@@ -73,7 +73,7 @@ TEST(SignPictureTable, HoldsEveryCategoryAndPosition)
         {"COMBINATION SIGNS", 13, "8450"}, {"COMMAND SIGNS", 11, "2600"},
         {"HAND SIGNALS", 12, "Stop"},      {"HAND SIGNALS", 9, "TL"},
         {"GUIDANCE MARKINGS", 0, "4530"},  {"GUIDANCE MARKINGS", 7, "469"},
-        {"GUIDANCE MARKINGS", 8, "172"},   {"GUIDANCE MARKINGS", 39, "172"},
+        {"GUIDANCE MARKINGS", 8, "886"},   {"GUIDANCE MARKINGS", 39, "917"},
         {"TOURISM", 0, "883"},             {"TOURISM", 1, "883"},
         {"DIRECTION SIGNS", 22, "40"},     {"TRAFFIC SIGNALS", 27, "240"},
         {"TOURISM", 2, ""},                {"tourism", 0, ""},
@@ -159,7 +159,9 @@ TEST_F(Catalogue, PicturesGoByPositionAlone)
     const char *guidanceFiles[] = {"4530", "456", "4570", "4600", "462", "4630", "4670", "469"};
     for (const char *f : guidanceFiles)
         folder.writePicture(f);
-    for (const char *f : {"172", "883", "Stop"})
+    for (int f = 886; f <= 917; ++f) // the lane markings of positions 8 to 39
+        folder.writePicture(QString::number(f));
+    for (const char *f : {"883", "Stop"})
         folder.writePicture(f);
     form->TextFader4Click();
 
@@ -167,14 +169,14 @@ TEST_F(Catalogue, PicturesGoByPositionAlone)
     EXPECT_EQ(form->discbox->lineCount(), 41);
     for (int p = 0; p < 40; ++p) {
         chooseSign(p);
-        const QString file = p < 8 ? guidanceFiles[p] : "172";
+        const QString file = p < 8 ? guidanceFiles[p] : QString::number(878 + p);
         EXPECT_EQ(shownPicture(), "images\\" + file + ".png") << p;
         EXPECT_EQ(form->Label2->text(), guidance.at(p));
     }
     // A sign past the table's entries shows its name and keeps the picture.
     chooseSign(40);
     EXPECT_EQ(form->Label2->text(), "Extra sign");
-    EXPECT_EQ(shownPicture(), "images\\172.png");
+    EXPECT_EQ(shownPicture(), "images\\917.png");
 
     chooseCategory("TOURISM");
     for (int p = 0; p < 2; ++p) {

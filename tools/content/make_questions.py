@@ -7,11 +7,13 @@ trainer and the update server ship them as they are. Run this after editing ques
     /usr/bin/python3 tools/content/make_questions.py
 
 Each question becomes an eleven-line file (stem, statements A to C, options 1 to 4, answer key,
-category, picture code) in Windows-1252 with CR LF after every line. Numbering: motorcycle-only
-questions take 103 to 119, motor-vehicle-only questions take 127 to 138 and 150 to 157, and the
-questions for every course fill the other numbers, the three categories interleaved. Answer keys
-are spread evenly over a1 to d1 in an order a learner cannot predict; the same source always
-gives the same files.
+category, picture code) in Windows-1252 with CR LF after every line. Every question carries its
+number in the source, so adding a question never moves another one: the trainer's course ranges
+(103 to 119 motorcycles only, 127 to 138 and 150 to 157 motor vehicles only) and the question
+notes keep their meaning. The notes go to content/doc/notes.txt, one line per question
+("N<TAB>courses<TAB>explanation"), in the same encoding. Answer keys are spread evenly over a1 to
+d1 and the statements of a combination question are put in an order that spreads the right
+combination, both in a way a learner cannot predict; the same source always gives the same files.
 """
 
 import os
@@ -21,9 +23,13 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.join(HERE, "questions.txt")
 BANK = os.path.normpath(os.path.join(HERE, "..", "..", "content", "Questions"))
+NOTES = os.path.normpath(os.path.join(HERE, "..", "..", "content", "doc", "notes.txt"))
 
 CATEGORIES = {"rules": "1", "controls": "2", "signs": "3"}
-COURSE_RANGES = {"mc": [range(103, 120)], "mv": [range(127, 139), range(150, 158)]}
+COURSES = ("lv", "hv", "m")
+# The numbers the trainer shows only to some courses; a question there may name no other course.
+RANGE_COURSES = [(range(103, 120), {"m"}), (range(127, 139), {"lv", "hv"}),
+                 (range(150, 158), {"lv", "hv"})]
 KEYS = ["a1", "b1", "c1", "d1"]
 
 # The seven answers a statement question can have, in the order they are offered.
@@ -41,10 +47,12 @@ def combination_text(combo):
 
 
 class Question:
-    def __init__(self, where, category, course, picture, stem):
+    def __init__(self, where, number, category, courses, picture, stem):
         self.where = where
+        self.number = number
         self.category = category
-        self.course = course
+        self.courses = courses
+        self.note = None
         self.picture = picture
         self.stem = stem
         self.items = []       # (mark, text) as written
@@ -66,6 +74,11 @@ class Question:
 
     def truth(self):
         return "".join("ABC"[i] for i, (_, ok) in enumerate(self.statements) if ok)
+
+    def shuffle(self, rng):
+        """Puts the statements in an order drawn from rng; the text never depends on it."""
+        if self.statements:
+            rng.shuffle(self.statements)
 
     def lines(self, key, rng):
         if self.statements:
@@ -102,16 +115,24 @@ def parse(path):
                 continue
             if line.startswith("@ "):
                 parts = line[2:].split()
-                if len(parts) != 3 or parts[0] not in CATEGORIES or \
-                        parts[1] not in ("all", "mc", "mv"):
-                    fail(where, "header must be '@ rules|controls|signs all|mc|mv PICTURE'")
-                current = Question(where, CATEGORIES[parts[0]], parts[1], parts[2], None)
+                courses = parts[2].split(",") if len(parts) == 4 else []
+                if len(parts) != 4 or not parts[0].isdigit() or parts[1] not in CATEGORIES or \
+                        not courses or any(c not in COURSES for c in courses) or \
+                        len(set(courses)) != len(courses):
+                    fail(where, "header must be '@ NUMBER rules|controls|signs COURSES PICTURE'")
+                current = Question(where, int(parts[0]), CATEGORIES[parts[1]],
+                                   [c for c in COURSES if c in courses], parts[3], None)
                 questions.append(current)
                 continue
             if current is None:
                 fail(where, "text outside a question")
             if current.stem is None:
                 current.stem = line
+                continue
+            if line.startswith("= "):
+                if current.note is not None:
+                    fail(where, "a second note for one question")
+                current.note = line[2:].strip()
                 continue
             mark, text = line[:2], line[2:]
             if mark not in ("+ ", "- ", "* "):
@@ -136,43 +157,30 @@ def validate(q):
         for t, _ in q.answers:
             if len(t) + 3 > LIMITS["option"]:
                 fail(q.where, "answer longer than %d characters: %s" % (LIMITS["option"], t))
+    if not q.note:
+        fail(q.where, "every question needs a note: '= explanation'")
+    for numbers, allowed in RANGE_COURSES:
+        if q.number in numbers and not set(q.courses) <= allowed:
+            fail(q.where, "question %d is shown only to %s" % (q.number, ",".join(sorted(allowed))))
     if q.stem is None or len(q.stem) > LIMITS["stem"]:
         fail(q.where, "stem missing or longer than %d characters" % LIMITS["stem"])
-    for line in [q.stem] + [t for t, _ in q.statements + q.answers]:
+    for line in [q.stem, q.note] + [t for t, _ in q.statements + q.answers]:
         try:
             line.encode("cp1252")
         except UnicodeEncodeError:
             fail(q.where, "a character Windows-1252 cannot hold: %s" % line)
 
 
-def interleave(questions):
-    """Orders questions so the categories alternate evenly, each kept in source order."""
-    by_category = {}
-    for q in questions:
-        by_category.setdefault(q.category, []).append(q)
-    slots = []
-    for cat, items in by_category.items():
-        for i, q in enumerate(items):
-            slots.append(((i + 0.5) / len(items), cat, q))
-    slots.sort(key=lambda s: (s[0], s[1]))
-    return [q for _, _, q in slots]
-
-
 def number(questions):
-    fixed = {}
-    for course, ranges in COURSE_RANGES.items():
-        numbers = [n for r in ranges for n in r]
-        own = [q for q in questions if q.course == course]
-        if len(own) != len(numbers):
-            sys.exit("%d questions for course '%s', the bank has %d places for them"
-                     % (len(own), course, len(numbers)))
-        fixed.update(zip(numbers, own))
-    common = interleave([q for q in questions if q.course == "all"])
-    total = len(questions)
-    if total <= max(fixed):
-        sys.exit("a bank of %d questions does not reach past the course ranges" % total)
-    free = iter(common)
-    return [(n, fixed[n] if n in fixed else next(free)) for n in range(1, total + 1)]
+    by_number = {}
+    for q in questions:
+        if q.number in by_number:
+            fail(q.where, "number %d is taken by %s" % (q.number, by_number[q.number].where))
+        by_number[q.number] = q
+    missing = [n for n in range(1, len(questions) + 1) if n not in by_number]
+    if missing:
+        sys.exit("the numbers must run from 1 without gaps; missing: %s" % missing[:10])
+    return sorted(by_number.items())
 
 
 def assign_keys(numbered, rng):
@@ -188,6 +196,14 @@ def assign_keys(numbered, rng):
         counts[key] += 1
         keys[n] = key
     return keys
+
+
+def write_notes(numbered):
+    lines = ["%d\t%s\t%s" % (n, ",".join(q.courses), q.note) for n, q in numbered]
+    data = "".join(line + "\r\n" for line in lines).encode("cp1252")
+    if not os.path.exists(NOTES) or open(NOTES, "rb").read() != data:
+        with open(NOTES, "wb") as f:
+            f.write(data)
 
 
 def write_bank(numbered, keys, rng):
@@ -210,12 +226,15 @@ def main():
     questions = parse(SOURCE)
     numbered = number(questions)
     rng = random.Random(20240611)
+    for _, q in numbered:
+        q.shuffle(rng)
     keys = assign_keys(numbered, rng)
     write_bank(numbered, keys, rng)
+    write_notes(numbered)
     names = {"1": "Road Rules", "2": "Vehicle Controls", "3": "Road Signs"}
     print("%d questions written to %s" % (len(numbered), BANK))
-    for course in ("all", "mc", "mv"):
-        row = [sum(1 for _, q in numbered if q.course == course and q.category == c)
+    for course in COURSES:
+        row = [sum(1 for _, q in numbered if course in q.courses and q.category == c)
                for c in "123"]
         print("  %-4s %s" % (course, ", ".join("%s %d" % (names[c], k)
                                                for c, k in zip("123", row))))

@@ -14,7 +14,6 @@ namespace
 
 struct Diagrams {
     QMap<QString, int> numbers[2]; // picture name to number, per drawing
-    QMap<QString, QString> names;  // picture name to control name
 };
 
 Diagrams readDiagrams(const QString &path)
@@ -23,25 +22,23 @@ Diagrams readDiagrams(const QString &path)
     for (const QStringList &row : readTable(path, 4)) {
         const int which = row[0] == QLatin1String("lvpic") ? 0 : 1;
         d.numbers[which].insert(row[3], row[1].toInt());
-        d.names.insert(row[3], row[2]);
     }
     return d;
 }
 
-QImage controlsPicture(Controls which, const QSize &size, const QString &lit,
-                       const QString &caption)
+QImage controlsPicture(Controls which, const QSize &size, const QString &lit)
 {
     QImage image = newImage(size.width(), size.height());
     QPainter p;
     begin(p, image);
-    paintControls(p, which, QRectF(QPointF(0, 0), QSizeF(size)), lit, caption);
+    paintControls(p, which, QRectF(QPointF(0, 0), QSizeF(size)), lit);
     return image;
 }
 
 // An overview stored with the window: the drawing with a title band asking the learner to point.
 QImage overview(Controls which, const QSize &size, const QString &title)
 {
-    QImage image = controlsPicture(which, size, QString(), QString());
+    QImage image = controlsPicture(which, size, QString());
     QPainter p;
     begin(p, image);
     const QRectF band(0, size.height() - 48, size.width(), 48);
@@ -94,12 +91,13 @@ int writeExtras(const QString &root, const QDir &program, const QDir &form, cons
     // Controls explorer and the built-in diagrams.
     const Diagrams d = readDiagrams(root + QStringLiteral("/content/pictures/diagrams.tsv"));
     const QSize cockpit(690, 483), bike(680, 370);
-    image(QStringLiteral("defpic"), controlsPicture(Controls::Cockpit, cockpit, {}, {}));
+    // The lit control carries no name: questions ask what it is.
+    image(QStringLiteral("defpic"), controlsPicture(Controls::Cockpit, cockpit, {}));
     for (const QString &c : controlPictures(Controls::Cockpit))
-        image(c, controlsPicture(Controls::Cockpit, cockpit, c, d.names.value(c)));
-    image(QStringLiteral("m0"), controlsPicture(Controls::Motorcycle, bike, {}, {}));
+        image(c, controlsPicture(Controls::Cockpit, cockpit, c));
+    image(QStringLiteral("m0"), controlsPicture(Controls::Motorcycle, bike, {}));
     for (const QString &c : controlPictures(Controls::Motorcycle))
-        image(c, controlsPicture(Controls::Motorcycle, bike, c, d.names.value(c)));
+        image(c, controlsPicture(Controls::Motorcycle, bike, c));
     stored(QStringLiteral("Image15"),
            overview(Controls::Cockpit, cockpit, QStringLiteral("Point at a control on the right")));
     stored(QStringLiteral("Image3"),

@@ -3,7 +3,9 @@
 // window into a folder that the build compiles in. The same input gives the same bytes.
 //
 //   picgen REPO_ROOT PROGRAM_FOLDER FORM_FOLDER [CONTACT_SHEET.png]
+//   picgen --icons FOLDER
 
+#include "appicon.h"
 #include "canvas.h"
 #include "contactsheet.h"
 #include "extras.h"
@@ -28,6 +30,16 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
+    // picgen --icons FOLDER draws only the program's icon, for the desktop packages.
+    if (args.size() == 3 && args[1] == QLatin1String("--icons")) {
+        try {
+            std::printf("picgen: %d icons\n", pg::writeAppIcons(args[2]));
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "picgen: %s\n", e.what());
+            return 1;
+        }
+    }
     if (args.size() < 4) {
         std::fprintf(stderr, "usage: picgen REPO_ROOT PROGRAM_FOLDER FORM_FOLDER [SHEET.png]\n");
         return 2;

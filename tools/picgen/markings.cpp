@@ -103,27 +103,257 @@ struct Scene {
     }
 };
 
-void paintGround(QPainter &p)
+void paintGround(QPainter &p, qreal left = kLeft, qreal right = kRight)
 {
     p.fillRect(QRectF(0, 0, W, H), QColor(118, 150, 86));
-    p.fillRect(QRectF(kLeft - 24, 0, 24, H), QColor(196, 192, 182));
-    p.fillRect(QRectF(kRight, 0, 24, H), QColor(196, 192, 182));
-    p.fillRect(QRectF(kLeft - 3, 0, 3, H), QColor(150, 146, 138));
-    p.fillRect(QRectF(kRight, 0, 3, H), QColor(150, 146, 138));
-    QLinearGradient g(kLeft, 0, kRight, 0);
+    p.fillRect(QRectF(left - 24, 0, 24, H), QColor(196, 192, 182));
+    p.fillRect(QRectF(right, 0, 24, H), QColor(196, 192, 182));
+    p.fillRect(QRectF(left - 3, 0, 3, H), QColor(150, 146, 138));
+    p.fillRect(QRectF(right, 0, 3, H), QColor(150, 146, 138));
+    QLinearGradient g(left, 0, right, 0);
     g.setColorAt(0, palette::asphalt.darker(108));
     g.setColorAt(0.5, palette::asphalt);
     g.setColorAt(1, palette::asphalt.darker(108));
-    p.fillRect(QRectF(kLeft, 0, kRight - kLeft, H), g);
+    p.fillRect(QRectF(left, 0, right - left, H), g);
     // Speckles of the asphalt from a fixed sequence, so every run draws the same grain.
     quint32 seed = 12345;
     for (int i = 0; i < 900; ++i) {
         seed = seed * 1664525u + 1013904223u;
-        const qreal x = kLeft + (seed >> 8) % 220;
+        const qreal x = left + (seed >> 8) % int(right - left);
         seed = seed * 1664525u + 1013904223u;
         const qreal y = (seed >> 8) % 230;
         const int shade = int((seed >> 4) % 2);
         p.fillRect(QRectF(x, y, 1.5, 1.5), shade ? QColor(255, 255, 255, 22) : QColor(0, 0, 0, 28));
+    }
+}
+
+// A road of lanes as the table describes it, for the lane markings and arrows: "lanes:", then
+// line, lane, line, ..., lane, line separated by commas, then words for what stands around it.
+//   line   one letter, or two for a line that changes half-way (near half, then far half):
+//          e edge, y yellow edge, w solid, d double solid, b broken, s short dashes,
+//          f long freeway dashes, h painted island, n none
+//   lane   u (going up the picture, away from the driver) or d (coming down); "^" when the lane
+//          opens on the way (a taper), "v" when it ends; then ":" the arrow painted in it (or
+//          "car" for a car in it) and ":" a word painted under the arrow
+//   words  junction (a cross street at the top), circle (a traffic circle at the top), stop,
+//          yield (a line across the lanes going up), signal, stopsign, yieldsign (beside the
+//          road at the line), repeat (arrows one after another), long (elongated arrows)
+struct Lane {
+    bool up = true;
+    QChar taper;
+    QString arrow, word;
+    qreal x0 = 0, x1 = 0;
+};
+
+void paintRoadArrow(QPainter &p, const QString &kind, QPointF at, qreal h, qreal stretch, bool up,
+                    const QColor &c, int lane)
+{
+    p.save();
+    p.translate(at);
+    if (!up)
+        p.rotate(180);
+    if (kind == QLatin1String("car")) {
+        const QColor bodies[] = {QColor(200, 40, 40), QColor(40, 130, 80), QColor(230, 140, 30)};
+        drawTopCar(p, QRectF(-20, -40, 40, 80), up ? bodies[lane % 3] : QColor(40, 90, 190));
+    } else {
+        p.scale(stretch, 1.0);
+        const qreal w = h * qMax(1.0, arrowAspect(kind));
+        if (!drawArrow(p, kind, QRectF(-w / 2, -h / 2, w, h), {c, Qt::transparent})) {
+            p.restore();
+            throw std::runtime_error("unknown road arrow " + kind.toStdString());
+        }
+    }
+    p.restore();
+}
+
+void paintLanes(QPainter &p, const QString &layout, const QColor &ink)
+{
+    const QStringList parts = layout.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList tokens = parts.value(0).split(QLatin1Char(','));
+    const QStringList words = parts.mid(1);
+    const auto has = [&](const char *w) { return words.contains(QLatin1String(w)); };
+    if (tokens.size() < 3 || tokens.size() % 2 == 0)
+        throw std::runtime_error("lanes need line, lane, line, ...: " + layout.toStdString());
+    // A misspelt word would silently drop a part of the picture.
+    static const QStringList known = {
+        QStringLiteral("junction"),  QStringLiteral("circle"), QStringLiteral("stop"),
+        QStringLiteral("yield"),     QStringLiteral("signal"), QStringLiteral("stopsign"),
+        QStringLiteral("yieldsign"), QStringLiteral("repeat"), QStringLiteral("long")};
+    for (const QString &w : words)
+        if (!known.contains(w))
+            throw std::runtime_error("unknown word " + w.toStdString() + " in lanes " +
+                                     layout.toStdString());
+    const int n = int(tokens.size() / 2);
+    const qreal laneW = qMin(110.0, 340.0 / n);
+    const qreal left = kCentre - n * laneW / 2, right = kCentre + n * laneW / 2;
+    QVector<Lane> lanes;
+    for (int i = 0; i < n; ++i) {
+        const QStringList f = tokens[2 * i + 1].split(QLatin1Char(':'));
+        static const QStringList kinds = {QStringLiteral("u"),  QStringLiteral("u^"),
+                                          QStringLiteral("uv"), QStringLiteral("d"),
+                                          QStringLiteral("d^"), QStringLiteral("dv")};
+        if (!kinds.contains(f[0]))
+            throw std::runtime_error("unknown lane " + tokens[2 * i + 1].toStdString());
+        Lane l;
+        l.up = f[0].startsWith(QLatin1Char('u'));
+        l.taper = f[0].size() > 1 ? f[0][1] : QChar();
+        l.arrow = f.value(1);
+        l.word = f.value(2);
+        l.x0 = left + i * laneW;
+        l.x1 = l.x0 + laneW;
+        lanes.append(l);
+    }
+
+    paintGround(p, left, right);
+    const Scene s{p, ink};
+    const QColor kerb(150, 146, 138);
+    const bool circle = has("circle");
+    const qreal top = has("junction") ? 48 : circle ? 66 : 0;
+    if (has("junction")) {
+        p.fillRect(QRectF(0, 0, W, top), palette::asphalt);
+        p.fillRect(QRectF(0, top, left - 24, 3), kerb);
+        p.fillRect(QRectF(right + 24, top, W - right - 24, 3), kerb);
+    }
+    if (circle) {
+        // Traffic keeping left goes round the island clockwise.
+        p.fillRect(QRectF(0, 0, W, 30), palette::asphalt);
+        fill(p, pg::circle({kCentre, -30}, 96), palette::asphalt);
+        fill(p, pg::circle({kCentre, -30}, 54), QColor(118, 150, 86));
+        stroke(p, pg::circle({kCentre, -30}, 54), QColor(196, 192, 182), 6);
+        const QRectF ring(kCentre - 75, -105, 150, 150);
+        QPainterPath round;
+        round.arcMoveTo(ring, 325);
+        round.arcTo(ring, 325, -110);
+        arrowAlong(p, round, 8, ink);
+    }
+
+    // Lines, the outer ones just inside the kerb.
+    const qreal mid = (top + H) / 2;
+    for (int b = 0; b <= n; ++b) {
+        const QString t = tokens[2 * b];
+        const qreal x = b == 0 ? left + 6 : b == n ? right - 6 : left + b * laneW;
+        for (int half = 0; half < 2; ++half) {
+            const char c = t.at(qMin(half, int(t.size()) - 1)).toLatin1();
+            const qreal y0 = half ? top : mid, y1 = half ? mid : H;
+            switch (c) {
+            case 'e':
+                s.solid(x, y0, y1, 4, kWhite);
+                break;
+            case 'y':
+                s.solid(x, y0, y1, 6, colour(QStringLiteral("yellow")));
+                break;
+            case 'w':
+                s.solid(x, y0, y1, 6, ink);
+                break;
+            case 'd':
+                s.solid(x - 6, y0, y1, 5, ink);
+                s.solid(x + 6, y0, y1, 5, ink);
+                break;
+            case 'b':
+                s.dashes(x, y0, y1, 34, 30, 5, ink);
+                break;
+            case 's':
+                s.dashes(x, y0, y1, 12, 10, 5, ink);
+                break;
+            case 'f':
+                s.dashes(x, y0, y1, 64, 40, 6, ink);
+                break;
+            case 'h': {
+                QPainterPath island;
+                island.addRect(x - 14, y0, 28, y1 - y0);
+                p.fillRect(island.boundingRect(), palette::asphalt);
+                s.hatch(island, 14, 3, ink);
+                break;
+            }
+            case 'n':
+                break;
+            default:
+                throw std::runtime_error("unknown lane line " + t.toStdString());
+            }
+        }
+    }
+
+    // A lane that opens or ends: where it is not yet (or no more) a lane, a painted taper on
+    // the side away from the lane beside it that goes the same way.
+    for (int i = 0; i < n; ++i) {
+        const Lane &l = lanes[i];
+        if (l.taper.isNull())
+            continue;
+        const bool besideLeft = i > 0 && lanes[i - 1].up == l.up;
+        const qreal a = besideLeft ? l.x1 : l.x0, o = besideLeft ? l.x0 : l.x1;
+        const QPainterPath area = l.taper == QLatin1Char('^')
+                                      ? polygon({{a, 150}, {o, 212}, {o, H + 5}, {a, H + 5}})
+                                      : polygon({{a, 80}, {o, 18}, {o, -5}, {a, -5}});
+        fill(p, area, palette::asphalt);
+        s.hatch(area, 16, 4, ink);
+    }
+
+    // Lines across the lanes going up, and what stands beside them.
+    qreal upL = right, upR = left;
+    for (const Lane &l : lanes)
+        if (l.up) {
+            upL = qMin(upL, l.x0);
+            upR = qMax(upR, l.x1);
+        }
+    upL = qMax(upL, left + 8);
+    upR = qMin(upR, right - 8) - 3;
+    const qreal lineY = top + (top > 0 ? 6 : 24);
+    if (has("stop") || has("stopsign") || has("signal"))
+        s.across(lineY, upL, upR, 12, ink);
+    if (has("yield") || has("yieldsign") || circle)
+        s.acrossDashed(lineY, upL, upR, 16, 10, 10, ink);
+    const QPointF post(left - 12, lineY + 34);
+    if (has("signal")) {
+        line(p, post + QPointF(0, 20), post + QPointF(0, 40), QColor(90, 90, 90), 4);
+        const QRectF head(post.x() - 9, post.y() - 30, 18, 50);
+        QPainterPath box;
+        box.addRoundedRect(head, 4, 4);
+        fill(p, box, QColor(20, 20, 20));
+        const QColor lamps[] = {palette::signRed, QColor(90, 70, 20), QColor(20, 70, 40)};
+        for (int i = 0; i < 3; ++i)
+            fill(p, pg::circle({post.x(), head.top() + 9 + i * 16}, 6), lamps[i]);
+    } else if (has("stopsign")) {
+        QPainterPath octagon;
+        for (int i = 0; i < 8; ++i) {
+            const qreal a = qDegreesToRadians(22.5 + 45 * i);
+            const QPointF c = post + QPointF(16 * qCos(a), 16 * qSin(a));
+            i ? octagon.lineTo(c) : octagon.moveTo(c);
+        }
+        octagon.closeSubpath();
+        fill(p, octagon, palette::signRed);
+        stroke(p, octagon, Qt::white, 2);
+        drawText(p, QRectF(post.x() - 14, post.y() - 6, 28, 12), QStringLiteral("STOP"), Qt::white,
+                 10, true, true);
+    } else if (has("yieldsign")) {
+        const QPainterPath tri =
+            polygon({post + QPointF(-17, -14), post + QPointF(17, -14), post + QPointF(0, 16)});
+        fill(p, tri, Qt::white);
+        stroke(p, tri, palette::signRed, 4, Qt::RoundCap, Qt::RoundJoin);
+    }
+
+    // Arrows (or cars) in the lanes, and their words.
+    const bool repeat = has("repeat"), elongated = has("long");
+    for (int i = 0; i < n; ++i) {
+        const Lane &l = lanes[i];
+        if (l.arrow.isEmpty())
+            continue;
+        qreal y0 = (l.up && top > 0) ? lineY + 12 : top + 8, y1 = H - 6;
+        if (l.taper == QLatin1Char('^'))
+            y1 = 176; // where the taper crosses the middle of the lane
+        else if (l.taper == QLatin1Char('v'))
+            y0 = 54;
+        if (!l.word.isEmpty()) {
+            s.words(l.word, (l.x0 + l.x1) / 2, y1 - 6, laneW - 20, ink);
+            y1 -= 92;
+        }
+        const int count = repeat ? 2 : 1;
+        const qreal step = (y1 - y0) / count;
+        const qreal aspect = qMax(1.0, arrowAspect(l.arrow));
+        const qreal stretch = elongated ? 0.34 : 0.55;
+        const qreal h = qMin(step * (elongated ? 0.96 : 0.8), (laneW - 16) / (stretch * aspect));
+        for (int k = 0; k < count; ++k)
+            paintRoadArrow(p, l.arrow, {(l.x0 + l.x1) / 2, y0 + step * (k + 0.5)}, h, stretch, l.up,
+                           ink, i);
     }
 }
 
@@ -142,6 +372,16 @@ void paintMarking(QPainter &p, const QString &kindIn, const QColor &inkIn, const
     paintGround(p);
     const QColor ink = inkIn == Qt::white ? kWhite : inkIn;
     const Scene s{p, ink};
+    if (kindIn.startsWith(QLatin1String("lanes:"))) {
+        try {
+            paintLanes(p, kindIn.mid(6), inkIn == Qt::white ? kWhite : inkIn);
+        } catch (...) {
+            p.restore();
+            throw;
+        }
+        p.restore();
+        return;
+    }
     QString kind = kindIn;
     QString word;
     if (kind.startsWith(QLatin1String("word:"))) {
@@ -150,11 +390,9 @@ void paintMarking(QPainter &p, const QString &kindIn, const QColor &inkIn, const
     }
     const qreal laneL = (kLeft + kCentre) / 2, laneR = (kCentre + kRight) / 2;
 
-    if (is(kind, "lanebroken") || is(kind, "lanesolid") || is(kind, "lanedrop")) {
+    if (is(kind, "lanebroken") || is(kind, "lanedrop")) {
         s.edges();
-        if (is(kind, "lanesolid"))
-            s.solid(kCentre, 0, H, 5, ink);
-        else if (is(kind, "lanedrop"))
+        if (is(kind, "lanedrop"))
             s.dashes(kCentre, 0, H, 22, 12, 10, ink);
         else
             s.dashes(kCentre, 0, H, 34, 30, 5, ink);

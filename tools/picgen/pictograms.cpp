@@ -1048,7 +1048,7 @@ const ArrowKind kArrows[] = {
     {"keepright", 1.0},  {"eitherside", 1.0}, {"upleft", 1.0},     {"upright", 1.0},
     {"leftright", 1.3},  {"bearleft", 1.0},   {"bearright", 1.0},  {"three", 1.3},
     {"roundabout", 1.0}, {"oncoming", 1.0},   {"mergeright", 0.8}, {"mergeleft", 0.8},
-    {"twoway", 1.0},
+    {"twoway", 1.0},     {"gainleft", 1.0},
 };
 
 void roundabout(QPainter &p, const QColor &ink, qreal w)
@@ -1097,10 +1097,12 @@ bool drawArrow(QPainter &p, const QString &kind, const QRectF &box, const Inks &
     else if (a == QLatin1String("turnright"))
         arrowAlong(p, bend({36, 98}, {36, 40}, {64, 40}, 24), w, k);
     else if (a == QLatin1String("uturn")) {
-        QPainterPath s({68, 98});
-        s.lineTo(68, 44);
-        s.cubicTo(68, 10, 26, 10, 26, 44);
-        s.lineTo(26, 58);
+        // Traffic keeps left, so a U-turn leaves the left of the road and comes back round to
+        // the right: up on the left, over, down on the right.
+        QPainterPath s({32, 98});
+        s.lineTo(32, 44);
+        s.cubicTo(32, 10, 74, 10, 74, 44);
+        s.lineTo(74, 58);
         arrowAlong(p, s, w, k);
     } else if (a == QLatin1String("keepleft"))
         arrowAlong(p, polyline({{78, 20}, {38, 60}}), w, k);
@@ -1114,6 +1116,14 @@ bool drawArrow(QPainter &p, const QString &kind, const QRectF &box, const Inks &
         const qreal x = left ? 64 : 36;
         arrowAlong(p, polyline({{x, 98}, {x, 32}}), 14, k);
         arrowAlong(p, bend({x, 80}, {x, 56}, {left ? 30.0 : 70.0, 56}, 20), 14, k);
+    } else if (a == QLatin1String("gainleft")) {
+        // One lane becoming two: a branch leaves the straight arrow to the left and runs on
+        // beside it.
+        arrowAlong(p, polyline({{78, 98}, {78, 32}}), 14, k);
+        QPainterPath branch({78, 90});
+        branch.cubicTo(78, 66, 22, 74, 22, 50);
+        branch.lineTo(22, 32);
+        arrowAlong(p, branch, 14, k);
     } else if (a == QLatin1String("leftright")) {
         arrowAlong(p, bend({65, 98}, {65, 46}, {26, 46}, 20), 14, k);
         arrowAlong(p, bend({65, 98}, {65, 46}, {104, 46}, 20), 14, k);

@@ -165,13 +165,11 @@ void paintMotorcycleSide(QPainter &p, const QRectF &box, const QColor &colour, b
 namespace
 {
 
-// One control of a drawing: its shape (lit up when chosen), where its number or caption points,
-// and on which side a caption stands.
+// One control of a drawing: its shape (lit up when chosen) and where its number points.
 struct Control {
     QString picture;
     QPainterPath shape;
     QPointF anchor;
-    QPointF label;
 };
 
 QPainterPath rect(qreal x, qreal y, qreal w, qreal h, qreal r = 0)
@@ -198,29 +196,19 @@ QVector<Control> cockpitControls()
     QPainterPath sideMirrors = rect(644, 176, 46, 58, 12);
     sideMirrors.addPath(rect(0, 176, 46, 58, 12));
     return {
-        {QStringLiteral("Crear"), rect(276, 30, 138, 42, 14), {345, 52}, {345, 100}},
-        {QStringLiteral("Cmirror"), sideMirrors, {664, 206}, {600, 150}},
-        {QStringLiteral("Cflicker"),
-         thick(polyline({{540, 292}, {618, 272}}), 14),
-         {612, 274},
-         {640, 330}},
-        {QStringLiteral("Csteer"), ring, {398, 222}, {250, 180}},
-        {QStringLiteral("Choot"), circle(kWheel, 36), kWheel, {470, 150}},
-        {QStringLiteral("Cwiper"),
-         thick(polyline({{400, 292}, {322, 272}}), 14),
-         {328, 274},
-         {200, 250}},
+        {QStringLiteral("Crear"), rect(276, 30, 138, 42, 14), {345, 52}},
+        {QStringLiteral("Cmirror"), sideMirrors, {664, 206}},
+        {QStringLiteral("Cflicker"), thick(polyline({{540, 292}, {618, 272}}), 14), {612, 274}},
+        {QStringLiteral("Csteer"), ring, {398, 222}},
+        {QStringLiteral("Choot"), circle(kWheel, 36), kWheel},
+        {QStringLiteral("Cwiper"), thick(polyline({{400, 292}, {322, 272}}), 14), {328, 274}},
         {QStringLiteral("Cgear"),
          thick(polyline({{250, 440}, {262, 372}}), 12).united(circle({263, 366}, 17)),
-         {263, 366},
-         {140, 330}},
-        {QStringLiteral("Chbrake"),
-         thick(polyline({{150, 478}, {206, 438}}), 16),
-         {190, 448},
-         {110, 400}},
-        {QStringLiteral("Cclutch"), rect(384, 428, 44, 40, 6), {406, 448}, {330, 410}},
-        {QStringLiteral("Cbrake"), rect(446, 424, 52, 44, 6), {472, 446}, {472, 390}},
-        {QStringLiteral("Cpetrol"), rect(540, 410, 28, 66, 6), {554, 442}, {630, 410}},
+         {263, 366}},
+        {QStringLiteral("Chbrake"), thick(polyline({{150, 478}, {206, 438}}), 16), {190, 448}},
+        {QStringLiteral("Cclutch"), rect(384, 428, 44, 40, 6), {406, 448}},
+        {QStringLiteral("Cbrake"), rect(446, 424, 52, 44, 6), {472, 446}},
+        {QStringLiteral("Cpetrol"), rect(540, 410, 28, 66, 6), {554, 442}},
     };
 }
 
@@ -325,23 +313,14 @@ QVector<Control> motorcycleControls()
     QPainterPath mirrors = circle({228, 64}, 22);
     mirrors.addPath(circle({452, 64}, 22));
     return {
-        {QStringLiteral("m8"), mirrors, {228, 64}, {120, 40}},
-        {QStringLiteral("m9"), thick(polyline({{268, 106}, {226, 94}}), 9), {236, 97}, {110, 110}},
-        {QStringLiteral("m4"), rect(262, 110, 18, 20, 4), {271, 120}, {110, 180}},
-        {QStringLiteral("m3"),
-         thick(polyline({{232, 118}, {448, 118}}), 14),
-         {310, 118},
-         {150, 250}},
-        {QStringLiteral("m1"), rect(412, 110, 42, 16, 6), {440, 118}, {570, 130}},
-        {QStringLiteral("m10"), thick(polyline({{412, 106}, {454, 94}}), 9), {444, 97}, {570, 60}},
-        {QStringLiteral("m5"),
-         thick(polyline({{292, 236}, {256, 214}}), 10),
-         {258, 214},
-         {130, 300}},
-        {QStringLiteral("m6"),
-         thick(polyline({{388, 236}, {424, 214}}), 10),
-         {422, 214},
-         {560, 290}},
+        {QStringLiteral("m8"), mirrors, {228, 64}},
+        {QStringLiteral("m9"), thick(polyline({{268, 106}, {226, 94}}), 9), {236, 97}},
+        {QStringLiteral("m4"), rect(262, 110, 18, 20, 4), {271, 120}},
+        {QStringLiteral("m3"), thick(polyline({{232, 118}, {448, 118}}), 14), {310, 118}},
+        {QStringLiteral("m1"), rect(412, 110, 42, 16, 6), {440, 118}},
+        {QStringLiteral("m10"), thick(polyline({{412, 106}, {454, 94}}), 9), {444, 97}},
+        {QStringLiteral("m5"), thick(polyline({{292, 236}, {256, 214}}), 10), {258, 214}},
+        {QStringLiteral("m6"), thick(polyline({{388, 236}, {424, 214}}), 10), {422, 214}},
     };
 }
 
@@ -455,8 +434,7 @@ QStringList controlPictures(Controls which)
     return names;
 }
 
-void paintControls(QPainter &p, Controls which, const QRectF &box, const QString &lit,
-                   const QString &caption)
+void paintControls(QPainter &p, Controls which, const QRectF &box, const QString &lit)
 {
     const QTransform t = placement(which, box);
     p.save();
@@ -469,7 +447,8 @@ void paintControls(QPainter &p, Controls which, const QRectF &box, const QString
                                      [&](const Control &c) { return c.picture == lit; });
         if (it == controls.end())
             throw std::runtime_error("unknown control " + lit.toStdString());
-        // Dim everything but the control, ring it with light and name it.
+        // Dim everything but the control and ring it with light. No caption names it: questions
+        // show these pictures and ask what the control is.
         const QPainterPath spot = it->shape.united(thick(it->shape, 28));
         QPainterPath dim;
         dim.addRect(QRectF(QPointF(0, 0), controlsSize(which)));
@@ -477,19 +456,6 @@ void paintControls(QPainter &p, Controls which, const QRectF &box, const QString
         for (int i = 3; i >= 1; --i)
             stroke(p, it->shape, QColor(255, 214, 0, 50), 8.0 * i);
         stroke(p, it->shape, QColor(255, 214, 0), 3);
-        if (!caption.isEmpty()) {
-            const qreal w = textWidth(caption, 26) + 36;
-            QRectF tag(it->label.x() - w / 2, it->label.y() - 22, w, 44);
-            tag.moveLeft(qBound(8.0, tag.left(), controlsSize(which).width() - w - 8));
-            line(p, tag.center(), it->anchor, QColor(255, 214, 0), 3);
-            fill(p, circle(it->anchor, 6), QColor(255, 214, 0));
-            fill(p, rounded(tag.x() + 2, tag.y() + 3, tag.width(), tag.height(), 12),
-                 QColor(0, 0, 0, 80));
-            fill(p, rounded(tag.x(), tag.y(), tag.width(), tag.height(), 12), palette::darkBlue);
-            stroke(p, rounded(tag.x(), tag.y(), tag.width(), tag.height(), 12), QColor(255, 214, 0),
-                   2);
-            drawText(p, tag, caption, Qt::white, 26, true);
-        }
     }
     p.restore();
 }

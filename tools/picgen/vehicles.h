@@ -2,7 +2,7 @@
 
 // Vehicles in colour (side views for the course, question and topic pictures) and the two
 // controls drawings: the light-vehicle cockpit and the motorcycle seen from above. A controls
-// drawing can light up one control and name it, or carry the numbers of the built-in diagram.
+// drawing can light up one control, or carry the numbers of the built-in diagram.
 
 #include <QColor>
 #include <QMap>
@@ -25,10 +25,8 @@ enum class Controls { Cockpit, Motorcycle };
 QSizeF controlsSize(Controls which);
 // Picture names of the controls of a drawing (Csteer, m3, ...).
 QStringList controlPictures(Controls which);
-// Paints the drawing into a box; with a control picture name, that control is lit up and
-// captioned with its name.
-void paintControls(QPainter &p, Controls which, const QRectF &box, const QString &lit = QString(),
-                   const QString &caption = QString());
+// Paints the drawing into a box; with a control picture name, that control is lit up.
+void paintControls(QPainter &p, Controls which, const QRectF &box, const QString &lit = QString());
 // The built-in diagram: the drawing with the controls numbered as in the map (picture name to
 // number).
 void paintControlsDiagram(QPainter &p, Controls which, const QRectF &box,

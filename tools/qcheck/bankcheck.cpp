@@ -193,6 +193,8 @@ private:
 
 QString BankFinding::toString() const
 {
+    if (file.isEmpty())
+        return message;
     const QString where = QDir::toNativeSeparators(file);
     if (line > 0)
         return QStringLiteral("%1:%2: %3").arg(where).arg(line).arg(message);

@@ -11,7 +11,8 @@ struct BankFinding
     int line = 0;
     QString message;
 
-    // "folder/12.lrn:9: message", or "folder/12.lrn: message" for the whole file.
+    // "folder/12.lrn:9: message", "folder/12.lrn: message" for the whole file, or the message
+    // alone for the bank as a whole (file empty).
     QString toString() const;
 };
 
