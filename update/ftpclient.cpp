@@ -59,7 +59,7 @@ FtpClient::FtpClient() = default;
 
 FtpClient::~FtpClient()
 {
-    Disconnect();
+    Abort();
 }
 
 void FtpClient::Get(const QString &folder, const QString &remoteFile, qint64 maxBytes, Type type,
@@ -167,10 +167,37 @@ void FtpClient::finish(int code)
     startNext();
 }
 
-void FtpClient::Disconnect()
+void FtpClient::Abort()
 {
     mQueue.clear();
     mCurrent.reset();
+    closeConnection();
+}
+
+void FtpClient::Disconnect()
+{
+    std::deque<std::shared_ptr<Request>> dropped;
+    dropped.swap(mQueue);
+    if (mCurrent)
+        dropped.push_front(std::move(mCurrent));
+    mCurrent.reset();
+    closeConnection();
+    for (const std::shared_ptr<Request> &r : dropped) {
+        if (!r->done)
+            continue;
+        QMetaObject::invokeMethod(
+            &mGuard,
+            [done = r->done] {
+                FtpReply reply;
+                reply.error = QStringLiteral("The connection was closed");
+                done(reply);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void FtpClient::closeConnection()
+{
     if (mLoop) {
         CURL *h = static_cast<CURL *>(mCurl);
         mLoop->cancel(h);

@@ -55,13 +55,16 @@ public:
     bool Connected() const { return mConnected; }
     // True while a request runs or waits.
     bool busy() const { return mCurrent != nullptr || !mQueue.empty(); }
-    // Ends every request at once (their callbacks never run) and closes the control connection
-    // without waiting for the server.
+    // Closes the control connection without waiting for the server; requests still running or
+    // waiting end as failures (their callbacks run later from the event loop).
     void Disconnect();
+    // The same, but the requests' callbacks never run: for ending every update at once.
+    void Abort();
 
 private:
     struct Request;
     void startNext();
+    void closeConnection();
     void finish(int code);
 
     std::unique_ptr<CurlLoop> mLoop;

@@ -125,9 +125,8 @@ void TForm2::uptime1Timer()
             [this, version](const FtpReply &statement) {
                 if (!statement.ok) {
                     abandonProgramUpdate(downloadName(version),
-                                         statement.tlsRefused || statement.tlsFailed
-                                             ? failureStatus(statement)
-                                             : updatetext::notVerified());
+                                         statement.notFound ? updatetext::notVerified()
+                                                            : failureStatus(statement));
                     return;
                 }
                 FTP.Get(kUpdateFolder, statementSignatureName(version), kMaxStatementFile,
@@ -143,9 +142,8 @@ void TForm2::releaseStatementFetched(const QString &version, const QByteArray &s
 {
     const QString file = downloadName(version);
     if (!signature.ok) {
-        abandonProgramUpdate(file, signature.tlsRefused || signature.tlsFailed
-                                       ? failureStatus(signature)
-                                       : updatetext::notVerified());
+        abandonProgramUpdate(file, signature.notFound ? updatetext::notVerified()
+                                                      : failureStatus(signature));
         return;
     }
     const UpdateServerSettings server = UpdateServerSettings::load();

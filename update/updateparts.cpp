@@ -63,7 +63,7 @@ void TForm2::cancelUpdates()
     dlq.stop();
     uptime1.stop();
     handOff.stop();
-    FTP.Disconnect();
+    FTP.Abort();
     if (programDownload)
         programDownload->cancel();
     if (!offeredRelease.file.isEmpty())

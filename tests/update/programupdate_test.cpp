@@ -427,3 +427,25 @@ TEST(ProgramUpdate, KeysSignaturesStatementsAndVersions)
     EXPECT_EQ(checkStatement(good, key.sign(good), key.publicKeyBase64(), "1003", "1001", &s),
               StatementCheck::NotVerified);
 }
+
+TEST(ProgramUpdate, AFailedCheckEndsTheBankUpdateSharingItsConnection)
+{
+    ProgramUpdateFixture f;
+    ASSERT_TRUE(f.server.isRunning());
+    QFile::remove("Questions/1.lrn");
+    f.serveQuestions("3\r\n", {1, 2, 3});
+    f.server.remove("public_html/updates/ver.txt"); // the check fails and disconnects
+    TForm2 form;
+    form.qdowloadTimer();
+    EXPECT_TRUE(runUntil([&] { return form.dlq.isActive(); }, 10000));
+    form.dlqTimer();     // a question file on its way ...
+    form.SpeedButton7Click(); // ... and a check queued behind it
+    EXPECT_TRUE(runUntil([&] { return form.SpeedButton7->isEnabled() && !form.dlq.isActive() &&
+                                      !form.FTP.busy(); },
+                         20000));
+    // Neither update is left waiting for a reply that never comes, and no part of the bank stays
+    // unless the whole bank came.
+    const QStringList files = QDir("Questions").entryList(QDir::Files);
+    EXPECT_TRUE(files.isEmpty() || files.size() == 3) << files.join(',').toStdString();
+    EXPECT_FALSE(QFileInfo::exists("Questions.download"));
+}
