@@ -16,8 +16,10 @@
 namespace {
 
 constexpr qint64 kChunk = 4096;
-// libcurl hands over this much per call; the progress still moves per 4096-byte chunk.
-constexpr long kReceiveBuffer = 256 * 1024;
+// libcurl hands over this much per call and reads up to 100 of them in one turn of the event
+// loop while data keeps coming; 16 KiB keeps such a turn to about 1.6 MB. The progress still
+// moves per 4096-byte chunk.
+constexpr long kReceiveBuffer = 16 * 1024;
 
 size_t discard(char *, size_t size, size_t count, void *)
 {
