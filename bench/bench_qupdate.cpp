@@ -103,7 +103,10 @@ int main(int argc, char **argv)
         // The update ends in a reply's callback; a short poll notes the moment.
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (form.updatestatus->lines() != QStringList{updatetext::questionsDownloading()}) {
+            const QStringList status = form.updatestatus->lines();
+            if (status == QStringList{updatetext::questionsDone()} ||
+                status == QStringList{updatetext::questionsFailed()} ||
+                status == QStringList{updatetext::noConnection()}) {
                 end = Clock::now();
                 loop.quit();
             }
