@@ -12,7 +12,10 @@
 #include "platform/launch.h"
 #include "shell/Unit2.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRandomGenerator>
@@ -59,13 +62,41 @@ int main(int argc, char **argv)
     const QString curlTarget = work.filePath(QStringLiteral("curl.bin"));
     // The download with the Options panel's bar and text, as the program update runs it, and
     // without them: the difference is the window's share (events and repaints after every chunk).
+    // The longest gap between two ticks of a 5 ms timer while the download runs.
+    double longestStall = 0;
     const auto download = [&](QProgressBar *bar, QLabel *text) {
         bool ok = false;
         const double ms = elapsedMs([&] {
-            ok = FtpDownloadFile(server.host, server.user, server.password, server.port(),
-                                 QStringLiteral("/public_html/updates"),
-                                 QStringLiteral("TarvirUvevavaz.exe"),
-                                 QStringLiteral("download.bin"), bar, text);
+            FtpDownload d(bar, text);
+            bool ended = false;
+            QObject::connect(&d, &FtpDownload::finished, [&](FtpDownload::Outcome o) {
+                ok = o == FtpDownload::Outcome::Done;
+                ended = true;
+            });
+            FtpDownload::Request r;
+            r.server.host = server.host;
+            r.server.username = server.user;
+            r.server.password = server.password;
+            r.server.port = server.port();
+            r.server.tls = UpdateServerSettings::Tls::Off; // as plain as the curl command line
+            r.ftpDir = QStringLiteral("/public_html/updates");
+            r.ftpFile = QStringLiteral("TarvirUvevavaz.exe");
+            r.targetFile = QStringLiteral("download.bin");
+            r.maxBytes = kSize;
+            QElapsedTimer gap;
+            QTimer ticker;
+            ticker.setInterval(5);
+            QObject::connect(&ticker, &QTimer::timeout, [&] {
+                if (bar)
+                    longestStall = std::max(longestStall, double(gap.restart()));
+            });
+            d.start(r);
+            gap.start();
+            ticker.start();
+            QEventLoop loop;
+            QObject::connect(&d, &FtpDownload::finished, &loop, &QEventLoop::quit);
+            if (!ended)
+                loop.exec();
         });
         if (!ok || QFileInfo(QStringLiteral("download.bin")).size() != kSize) {
             std::fprintf(stderr, "bench_download: FtpDownloadFile failed\n");
@@ -94,6 +125,7 @@ int main(int argc, char **argv)
            throughput(median(curl)), "MB/s", 0.8, true);
     report("download throughput, no progress widgets", throughput(median(bare)),
            throughput(median(curl)), "MB/s", 0.8, true);
+    report("download: longest event-loop stall", longestStall, 50.0, "ms", 1.0, false);
     QDir::setCurrent(QDir::rootPath());
     return 0;
 }

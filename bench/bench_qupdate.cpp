@@ -96,19 +96,22 @@ int main(int argc, char **argv)
         form.dlq.installEventFilter(&dlqTick);
         QEventLoop loop;
         Clock::time_point end;
-        // Connected after the window's own handlers, so these run once the tick's work is done.
-        QObject::connect(&form.qdowload, &QTimer::timeout, &loop, [&] {
-            if (!form.dlq.isActive())
-                loop.quit();
-        });
+        // Connected after the window's own handler, so this runs once the tick's work is done.
         QObject::connect(&form.dlq, &QTimer::timeout, &loop, [&] {
-            const auto now = Clock::now();
-            fetches.push_back(msBetween(dlqTick.last, now));
-            if (!form.dlq.isActive()) {
-                end = now;
+            fetches.push_back(msBetween(dlqTick.last, Clock::now()));
+        });
+        // The update ends in a reply's callback; a short poll notes the moment.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            const QStringList status = form.updatestatus->lines();
+            if (status == QStringList{updatetext::questionsDone()} ||
+                status == QStringList{updatetext::questionsFailed()} ||
+                status == QStringList{updatetext::noConnection()}) {
+                end = Clock::now();
                 loop.quit();
             }
         });
+        poll.start(2);
         QTimer::singleShot(120000, &loop, &QEventLoop::quit);
         loop.exec();
         if (form.updatestatus->lines() != QStringList{updatetext::questionsDone()} ||
@@ -126,5 +129,44 @@ int main(int argc, char **argv)
     report("question-bank update, 200 files", median(totals), kBank * 200.0, "ms", 1.05);
     report("question-bank update: one fetch in a tick", median(fetches), kFetchBudgetMs, "ms",
            1.0);
+
+    // The same 200 files from a server that answers every command 100 ms late: the longest gap
+    // between two ticks of a 5 ms timer is the longest the window waited.
+    qputenv("TARVIK_BENCH_FTP_DELAY_MS", "100");
+    BenchFtpServer slow;
+    qunsetenv("TARVIK_BENCH_FTP_DELAY_MS");
+    if (!slow.port())
+        return 2;
+    writeFile(slow.root() + QStringLiteral("/public_html/questions/qcount.txt"),
+              QByteArray::number(kBank) + "\r\n");
+    for (int i = 1; i <= kBank; ++i)
+        writeFile(slow.root() + QStringLiteral("/public_html/questions/%1.lrn").arg(i),
+                  TextList::encode(benchQuestionLines(i), TextEncoding::Ansi));
+    QTemporaryDir folder;
+    copyFolder(program, folder.path());
+    QDir(folder.filePath(QStringLiteral("Questions"))).removeRecursively();
+    QDir(folder.path()).mkpath(QStringLiteral("Questions"));
+    slow.writeConfig(folder.path());
+    QDir::setCurrent(folder.path());
+    double longest = 0;
+    {
+        TForm2 form;
+        QEventLoop loop;
+        auto last = Clock::now();
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
+            const auto now = Clock::now();
+            longest = std::max(longest, msBetween(last, now));
+            last = now;
+            if (form.updatestatus->lines() == QStringList{updatetext::questionsDone()} ||
+                form.updatestatus->lines() == QStringList{updatetext::questionsFailed()})
+                loop.quit();
+        });
+        ticker.start(5);
+        QTimer::singleShot(300000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    QDir::setCurrent(QDir::rootPath());
+    report("question-bank update, 100 ms replies: longest stall", longest, 50.0, "ms", 1.0);
     return 0;
 }

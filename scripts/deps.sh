@@ -2,9 +2,8 @@
 # Installs the Debian packages the build, the tests and the demo update server need, when missing.
 set -e
 PKGS="g++ cmake ninja-build ccache qt6-base-dev libcurl4-openssl-dev libssl-dev libgtest-dev \
-python3-pyftpdlib xvfb xdotool xauth fonts-liberation fonts-liberation2 fonts-dejavu-core curl \
-xclip poppler-utils \
-clang libclang-rt-14-dev \
+python3-pyftpdlib python3-openssl openssl xvfb xdotool xauth fonts-liberation fonts-liberation2 \
+fonts-dejavu-core curl xclip poppler-utils clang libclang-rt-14-dev \
 dpkg-dev lintian desktop-file-utils appstream"
 missing=""
 for p in $PKGS; do

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Makes the Ed25519 key pair that program updates are signed with, and prints the public key for
+# Makes the Ed25519 key pair that release statements of program updates are signed with, and prints the public key for
 # the PublicKey setting of TarvirUvevavaz.ini. Keep the private key file away from the server.
 # Usage: sh scripts/make-update-key.sh KEY_FILE
 set -eu

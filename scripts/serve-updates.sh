@@ -2,11 +2,19 @@
 # Serves an update server folder (made by publish-update.sh) read-only over FTP on 127.0.0.1 and
 # writes the matching TarvirUvevavaz.ini into the program folder: a fresh account with a random
 # password, the port and the public key of the folder. Runs until stopped with Ctrl+C.
-# Usage: sh scripts/serve-updates.sh SERVER_ROOT [PROGRAM_FOLDER [PORT]]
-# The program folder defaults to the staged build/program; the port to a free one.
+# Usage: sh scripts/serve-updates.sh [--tls] SERVER_ROOT [PROGRAM_FOLDER [PORT]]
+# The program folder defaults to the staged build/program; the port to a free one. With --tls the
+# server requires explicit TLS on the control connection (AUTH TLS) with a certificate for
+# 127.0.0.1 from its own certificate authority, made afresh in SERVER_ROOT/tls; the configuration
+# then says TLS=require and CAFile= that authority's certificate.
 set -eu
+tls=
+if [ "${1:-}" = --tls ]; then
+    tls=1
+    shift
+fi
 if [ $# -lt 1 ] || [ $# -gt 3 ]; then
-    echo "usage: sh scripts/serve-updates.sh SERVER_ROOT [PROGRAM_FOLDER [PORT]]" >&2
+    echo "usage: sh scripts/serve-updates.sh [--tls] SERVER_ROOT [PROGRAM_FOLDER [PORT]]" >&2
     exit 2
 fi
 root=$(cd "$1" && pwd)
@@ -31,6 +39,25 @@ fi
 user=tarvik
 password=$(openssl rand -hex 16)
 
+tlsdir=$root/tls
+tlsconfig="TLS=auto"
+if [ -n "$tls" ]; then
+    mkdir -p "$tlsdir"
+    (umask 077
+     openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 30 \
+         -subj "/CN=Tarvik update test CA" -keyout "$tlsdir/ca.key" -out "$tlsdir/ca.pem" \
+         2>/dev/null
+     openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj "/CN=127.0.0.1" \
+         -keyout "$tlsdir/server.key" -out "$tlsdir/server.csr" 2>/dev/null
+     printf 'subjectAltName=IP:127.0.0.1\n' > "$tlsdir/san.ext"
+     openssl x509 -req -in "$tlsdir/server.csr" -CA "$tlsdir/ca.pem" -CAkey "$tlsdir/ca.key" \
+         -CAcreateserial -days 30 -extfile "$tlsdir/san.ext" -out "$tlsdir/server.pem" \
+         2>/dev/null
+     cat "$tlsdir/server.key" >> "$tlsdir/server.pem")
+    tlsconfig="TLS=require
+CAFile=$(cd "$tlsdir" && pwd)/ca.pem"
+fi
+
 (umask 077 && cat > "$program/TarvirUvevavaz.ini" <<INI
 [UpdateServer]
 Host=127.0.0.1
@@ -38,6 +65,7 @@ Port=$port
 Username=$user
 Password="$password"
 PublicKey=$publickey
+$tlsconfig
 INI
 )
 chmod 600 "$program/TarvirUvevavaz.ini"
@@ -49,10 +77,16 @@ TARVIK_FTP_PASSWORD=$password
 export TARVIK_FTP_PASSWORD
 exec $python -c 'import os, sys
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
-root, port, user = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+root, port, user, certificate = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 authorizer = DummyAuthorizer()
 authorizer.add_user(user, os.environ.pop("TARVIK_FTP_PASSWORD"), root, perm="elr")
-FTPHandler.authorizer = authorizer
-FTPServer(("127.0.0.1", port), FTPHandler).serve_forever()' "$root" "$port" "$user"
+handler = FTPHandler
+if certificate:
+    handler = TLS_FTPHandler
+    handler.certfile = certificate
+    handler.tls_control_required = True
+handler.authorizer = authorizer
+FTPServer(("127.0.0.1", port), handler).serve_forever()' "$root" "$port" "$user" \
+    "${tls:+$tlsdir/server.pem}"

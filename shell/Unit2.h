@@ -12,6 +12,8 @@
 #include "platform/textlist.h"
 #include "platform/widgets.h"
 #include "update/ftpclient.h"
+#include "update/ftpdownload.h"
+#include "update/releasestatement.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -206,22 +208,40 @@ public:
     QTextBrowser *RichEdit4 = nullptr;
 
     // ---- update: FTP, question-bank update, program update, adverts (update/) ----
-    // The shared FTP client; its control connection stays open between the update steps.
+    // The shared FTP client; its control connection stays open between the update steps. Its
+    // requests run from the event loop; the handlers go on in their callbacks.
     FtpClient FTP;
     // Question files the question-bank update still has to fetch. Kept apart from Qnumber, so
     // that an update never moves the learner's question position.
     int questionsToFetch = 0;
-    // The question files this update has fetched; removed again when it fails half-way.
-    QStringList fetchedQuestions;
+    // A question file is on its way; the loop's tick waits for it.
+    bool questionFetchRunning = false;
+    // The program download (FtpDownloadFile), a child of the window, and what the signed release
+    // statement says the downloaded file must be.
+    FtpDownload *programDownload = nullptr;
+    ReleaseStatement offeredRelease;
+    // The verified download waits for its statuses to be seen; then the updater takes over.
+    QTimer handOff;
 
     // Writes the update server settings of the configuration file into FTP.
     void applyServerSettings();
     // Replaces the lines of the Options panel's status.
     void setUpdateStatus(const QStringList &lines);
     // Ends a question-bank update that failed half-way, leaving no partial bank behind.
-    void abandonQuestionUpdate();
+    void abandonQuestionUpdate(const QString &status);
     // Ends a program update that is not installed: the download goes, the check works again.
     void abandonProgramUpdate(const QString &download, const QString &status);
+    // Exit: every update in progress ends at once; nothing is installed or kept.
+    void cancelUpdates();
+    // Steps of the updates that follow a reply of the server.
+    void questionCountFetched(const FtpReply &reply);
+    void questionFetched(int n, const FtpReply &reply);
+    void questionNotesFetched(const FtpReply &reply);
+    void versionFetched(const FtpReply &reply);
+    void releaseStatementFetched(const QString &version, const QByteArray &statement,
+                                 const FtpReply &signature);
+    void programDownloaded(FtpDownload::Outcome outcome);
+    void handOffToUpdater();
 
     // ---- practice: mock test, My Mistakes, progress report (practice/) ----
     // Owns the practice pages and their menu entries; told of every answer marked wrong.

@@ -1,6 +1,7 @@
 // The window itself: pages, navigation, timers, the Options panel and start-up.
 
 #include "shell/Unit2.h"
+#include "update/questionupdate.h"
 
 #include "engine/questionbank.h"
 #include "platform/errors.h"
@@ -226,7 +227,7 @@ void TForm2::FormCreate()
 {
     // 1. Question folder: an empty or missing bank starts the question-bank update.
     const bool haveFolder = folderExists(QStringLiteral("Questions"));
-    if (!haveFolder || CountFiles() == 0) {
+    if (!haveFolder || questionBankNeedsFetch()) {
         if (!haveFolder)
             QDir().mkdir(QStringLiteral("Questions"));
         showStatus();

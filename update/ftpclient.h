@@ -1,28 +1,33 @@
 #pragma once
 
+#include "update/serversettings.h"
+
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
-#include <stdexcept>
+#include <deque>
+#include <functional>
+#include <memory>
 
-// A failed step of the shared FTP client. The text says what went wrong; it never holds the
-// password.
-class FtpError : public std::runtime_error
+class CurlLoop;
+
+// The end of one request of the shared client.
+struct FtpReply
 {
-public:
-    explicit FtpError(const QString &message)
-        : std::runtime_error(message.toStdString()), mMessage(message)
-    {
-    }
-    const QString &message() const { return mMessage; }
-
-private:
-    QString mMessage;
+    bool ok = false;
+    QByteArray bytes;   // the file, when ok
+    QString error;      // what went wrong; never holds the password
+    bool notFound = false;   // the server has no such file
+    bool tooLarge = false;   // the file was longer than the request allowed
+    bool tlsRefused = false; // TLS=require and the server offers no TLS
+    bool tlsFailed = false;  // the TLS handshake or the server's certificate failed
 };
 
-// The window's FTP client: one libcurl handle that keeps its control connection open between
-// steps, active data connections, ASCII type. Every step blocks until it ends (within the limits
-// of ftpTimeouts()) and throws FtpError when it fails.
+// The window's FTP client: one libcurl handle, driven from the event loop, that keeps its control
+// connection open between requests; active data connections, ASCII type for text. A request logs
+// in when needed, changes to the folder and fetches the file; its callback runs from the event
+// loop when it ends, never before Get returns. Requests made while one runs wait their turn.
 class FtpClient
 {
 public:
@@ -31,36 +36,42 @@ public:
     FtpClient(const FtpClient &) = delete;
     FtpClient &operator=(const FtpClient &) = delete;
 
-    // Written before every Connect.
+    // Written before every request.
     QString Host;
     QString Username;
     QString Password;
     int Port = 21;
+    UpdateServerSettings::Tls Tls = UpdateServerSettings::Tls::Auto;
+    QString CAFile;
 
-    // Opens the control connection and logs in; an open connection to the same server and
-    // account is kept and checked instead.
-    void Connect();
-    // Makes the folder the current server folder.
-    void ChangeDir(const QString &folder);
-    // Fetches a file of the current server folder into a new local file (a path of the working
-    // folder). Fails, writing nothing, when the local file already exists; a transfer that breaks
-    // off leaves no local file either.
-    void Get(const QString &remoteFile, const QString &localPath);
-    // Fetches a small file of the current server folder byte for byte (image type), at most
-    // maxBytes long.
-    QByteArray getBytes(const QString &remoteFile, qint64 maxBytes);
+    enum class Type { Ascii, Image };
+    using Done = std::function<void(const FtpReply &)>;
+
+    // Fetches a file of a server folder, at most maxBytes long, within the step's overall time
+    // limit.
+    void Get(const QString &folder, const QString &remoteFile, qint64 maxBytes, Type type,
+             Done done);
+    // True while the control connection is open (after a request that ended well).
     bool Connected() const { return mConnected; }
-    // Closes the control connection (QUIT); nothing happens when it is closed already.
+    // True while a request runs or waits.
+    bool busy() const { return mCurrent != nullptr || !mQueue.empty(); }
+    // Closes the control connection without waiting for the server; requests still running or
+    // waiting end as failures (their callbacks run later from the event loop).
     void Disconnect();
-
-    const QString &currentDir() const { return mDir; }
+    // The same, but the requests' callbacks never run: for ending every update at once.
+    void Abort();
 
 private:
-    enum class Type { Ascii, Image };
-    QByteArray fetch(const QString &remoteFile, Type type, qint64 maxBytes);
-    void perform(const QByteArray &url, bool noBody, Type type, QByteArray *sink, qint64 maxBytes);
+    struct Request;
+    void startNext();
+    void closeConnection();
+    void finish(int code);
 
+    std::unique_ptr<CurlLoop> mLoop;
     void *mCurl = nullptr; // CURL*, kept out of the header
-    QString mDir;
+    std::deque<std::shared_ptr<Request>> mQueue;
+    std::shared_ptr<Request> mCurrent;
     bool mConnected = false;
+    bool mServerWithoutTls = false; // TLS=auto found a plain server on this connection
+    QObject mGuard; // context of the client's own later calls, gone with the client
 };

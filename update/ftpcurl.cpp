@@ -71,7 +71,8 @@ QByteArray url(const QString &host, int port, const QString &folder, const QStri
     return result;
 }
 
-void setCommonOptions(CURL *h, const QString &user, const QString &password)
+void setCommonOptions(CURL *h, const QString &user, const QString &password,
+                      UpdateServerSettings::Tls tls, const QString &caFile)
 {
     const FtpTimeouts &t = ftpTimeouts();
     curl_easy_setopt(h, CURLOPT_USERNAME, user.toUtf8().constData());
@@ -86,6 +87,48 @@ void setCommonOptions(CURL *h, const QString &user, const QString &password)
     curl_easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, long(t.responseSeconds) * 1000L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(t.stallSeconds));
+
+    // Explicit TLS (AUTH TLS) on the control connection before the log-in, so the password and
+    // every command go encrypted. A certificate that does not verify ends the step: libcurl
+    // never falls back to plain FTP after a failed handshake. Auto asks the same; a server that
+    // answers that it has no TLS is then asked again in plain FTP by the caller (see
+    // plainRetry). The data connections stay plain: with active data connections libcurl 7.88
+    // never starts their TLS handshake.
+    using Tls = UpdateServerSettings::Tls;
+    curl_easy_setopt(h, CURLOPT_USE_SSL, long(tls == Tls::Off ? CURLUSESSL_NONE : CURLUSESSL_CONTROL));
+    curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.toLocal8Bit().constData());
+}
+
+bool plainRetry(UpdateServerSettings::Tls tls, CURLcode code)
+{
+    return tls == UpdateServerSettings::Tls::Auto && code == CURLE_USE_SSL_FAILED;
+}
+
+Failure classify(CURLcode code)
+{
+    switch (code) {
+    case CURLE_USE_SSL_FAILED:
+        return Failure::TlsRefused;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_ISSUER_ERROR:
+        return Failure::TlsFailed;
+    default:
+        return Failure::Other;
+    }
+}
+
+void shutdownSocket(curl_socket_t socket)
+{
+    // curl.h brings the system's socket header on every platform; 2 is SHUT_RDWR and SD_BOTH.
+    if (socket != CURL_SOCKET_BAD)
+        ::shutdown(socket, 2);
 }
 
 } // namespace ftpcurl

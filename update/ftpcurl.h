@@ -3,18 +3,22 @@
 // What the trainer's two FTP ways (the shared client and the chunked download) set up alike on
 // their libcurl handles.
 
+#include "update/serversettings.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <curl/curl.h>
 
-// Time limits of every FTP step, so that a dead or silent server ends in a failure, never in a
-// window that hangs.
+// Time limits of every FTP step, so that a dead, silent or trickling server ends in a failure,
+// never in an update that runs for ever.
 struct FtpTimeouts
 {
-    int connectSeconds = 15;  // TCP connection to the server
-    int responseSeconds = 60; // each reply on the control connection
-    int stallSeconds = 60;    // a data connection that moves no byte
+    int connectSeconds = 15;    // TCP connection to the server
+    int responseSeconds = 60;   // each reply on the control connection
+    int stallSeconds = 60;      // a data connection that moves no byte
+    int stepSeconds = 60;       // a version check, a count file or a question file, in all
+    int downloadSeconds = 1800; // the program download, in all
 };
 const FtpTimeouts &ftpTimeouts();
 // Tests shorten the limits.
@@ -26,7 +30,21 @@ namespace ftpcurl {
 // a file in it; empty when the host or the port cannot form one.
 QByteArray url(const QString &host, int port, const QString &folder, const QString &file = {});
 
-// Account, active data connections, one CWD per folder, time limits, no signals.
-void setCommonOptions(CURL *handle, const QString &user, const QString &password);
+// Account, TLS, active data connections, one CWD per folder, time limits, no signals.
+void setCommonOptions(CURL *handle, const QString &user, const QString &password,
+                      UpdateServerSettings::Tls tls, const QString &caFile);
+
+// What went wrong, for the status line: the server refused TLS that TLS=require asks for, or
+// TLS was tried and the server's certificate (or the handshake) failed.
+enum class Failure { Other, TlsRefused, TlsFailed };
+Failure classify(CURLcode code);
+
+// True when TLS=auto met a server that does not offer TLS: the step is then made again in plain
+// FTP. A failed handshake or certificate never leads here.
+bool plainRetry(UpdateServerSettings::Tls tls, CURLcode code);
+
+// Ends the connection behind a socket at once, so that closing a handle never waits for a
+// server's goodbye.
+void shutdownSocket(curl_socket_t socket);
 
 } // namespace ftpcurl

@@ -1,147 +1,30 @@
 #include "update/ftpdownload.h"
 
+#include "update/curlloop.h"
 #include "update/ftpcurl.h"
+#include "update/paintthrottle.h"
 
 #include "platform/message.h"
 #include "platform/paths.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
-constexpr int kChunk = 4096;
-constexpr int kPollMs = 100;
-
-struct EasyDeleter
-{
-    void operator()(CURL *h) const { curl_easy_cleanup(h); }
-};
-struct MultiDeleter
-{
-    void operator()(CURLM *m) const { curl_multi_cleanup(m); }
-};
-using Easy = std::unique_ptr<CURL, EasyDeleter>;
-using Multi = std::unique_ptr<CURLM, MultiDeleter>;
+constexpr qint64 kChunk = 4096;
+// libcurl hands over this much per call and reads up to 100 of them in one turn of the event
+// loop while data keeps coming; 16 KiB keeps such a turn to about 1.6 MB. The progress still
+// moves per 4096-byte chunk.
+constexpr long kReceiveBuffer = 16 * 1024;
 
 size_t discard(char *, size_t size, size_t count, void *)
 {
     return size * count;
 }
-
-size_t collect(char *ptr, size_t size, size_t count, void *user)
-{
-    static_cast<QByteArray *>(user)->append(ptr, qsizetype(size * count));
-    return size * count;
-}
-
-// One request on the download's own handle, run through its multi handle so that the control
-// connection stays the same from the log-in to the transfer. Blocks until it ends.
-CURLcode runStep(CURLM *multi, CURL *easy)
-{
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK)
-        return CURLE_FAILED_INIT;
-    CURLcode result = CURLE_OK;
-    for (;;) {
-        int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
-            result = CURLE_FAILED_INIT;
-            break;
-        }
-        int left = 0;
-        bool done = false;
-        while (CURLMsg *msg = curl_multi_info_read(multi, &left)) {
-            if (msg->msg == CURLMSG_DONE) {
-                result = msg->data.result;
-                done = true;
-            }
-        }
-        if (done)
-            break;
-        curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
-    }
-    curl_multi_remove_handle(multi, easy);
-    return result;
-}
-
-// The transfer of the file body, handed out in chunks of at most 4096 bytes.
-class BodyReader
-{
-public:
-    BodyReader(CURLM *multi, CURL *easy) : mMulti(multi), mEasy(easy)
-    {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 0L);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &mPending);
-        mAdded = curl_multi_add_handle(multi, easy) == CURLM_OK;
-        if (!mAdded) {
-            mDone = true;
-            mResult = CURLE_FAILED_INIT;
-        }
-    }
-    ~BodyReader()
-    {
-        if (mAdded)
-            curl_multi_remove_handle(mMulti, mEasy);
-    }
-
-    // Waits until the server has started sending (or has ended at once, for an empty file).
-    // False when the file could not be opened on the server.
-    bool start()
-    {
-        pump(1);
-        return !(mPending.isEmpty() && mDone && mResult != CURLE_OK);
-    }
-
-    // Up to 4096 bytes; an empty chunk at the end of the file. False when the transfer failed.
-    bool read(QByteArray *chunk)
-    {
-        pump(kChunk);
-        if (mPending.isEmpty() && mDone && mResult != CURLE_OK)
-            return false;
-        *chunk = mPending.left(kChunk);
-        mPending.remove(0, chunk->size());
-        return true;
-    }
-
-private:
-    void pump(qsizetype wanted)
-    {
-        while (!mDone && mPending.size() < wanted) {
-            int running = 0;
-            if (curl_multi_perform(mMulti, &running) != CURLM_OK) {
-                mDone = true;
-                mResult = CURLE_FAILED_INIT;
-                break;
-            }
-            int left = 0;
-            while (CURLMsg *msg = curl_multi_info_read(mMulti, &left)) {
-                if (msg->msg == CURLMSG_DONE) {
-                    mDone = true;
-                    mResult = msg->data.result;
-                }
-            }
-            if (!mDone && mPending.size() < wanted) {
-                curl_multi_poll(mMulti, nullptr, 0, kPollMs, nullptr);
-                // A slow server must not freeze the window between two chunks.
-                QCoreApplication::processEvents();
-            }
-        }
-    }
-
-    CURLM *mMulti;
-    CURL *mEasy;
-    QByteArray mPending;
-    bool mAdded = false;
-    bool mDone = false;
-    CURLcode mResult = CURLE_OK;
-};
 
 } // namespace
 
@@ -166,81 +49,239 @@ int downloadPercent(quint32 received, quint32 size)
     return int(qBound(0.0, rounded, 100.0));
 }
 
-bool FtpDownloadFile(const QString &strHost, const QString &strUser, const QString &strPwd,
-                     int Port, const QString &ftpDir, const QString &ftpFile,
-                     const QString &TargetFile, QProgressBar *ProgressBar, QLabel *progressText)
+FtpDownload::FtpDownload(QProgressBar *progressBar, QLabel *progressText, QObject *parent)
+    : QObject(parent), mBar(progressBar), mText(progressText)
 {
-    const QByteArray rootUrl = ftpcurl::url(strHost, Port, QString());
-    Easy easy(curl_easy_init());
-    Multi multi(curl_multi_init());
-    if (!easy || !multi) {
-        showMessage(QStringLiteral("Unable to get access to WinInet.Dll"));
-        return false;
+}
+
+FtpDownload::~FtpDownload()
+{
+    cancel();
+}
+
+void FtpDownload::start(const Request &request)
+{
+    cancel();
+    mRequest = request;
+    mReceived = 0;
+    mRemoteSize = 0;
+    mChunkFill = 0;
+    mOverflow = mWriteFailed = false;
+    mHash.reset();
+    mLoop = std::make_unique<CurlLoop>();
+    mCurl = curl_easy_init();
+    if (!mCurl || !mLoop->multi()) {
+        end(Outcome::Failed, QStringLiteral("Unable to get access to WinInet.Dll"));
+        return;
     }
-    CURL *h = easy.get();
-    ftpcurl::setCommonOptions(h, strUser, strPwd);
+    CURL *h = static_cast<CURL *>(mCurl);
+    const UpdateServerSettings &s = mRequest.server;
+    ftpcurl::setCommonOptions(h, s.username, s.password, s.tls, s.caFile);
     curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L); // image type
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, kReceiveBuffer);
+    runStep(Step::LogIn);
+}
 
-    // Log in.
-    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(h, CURLOPT_URL, rootUrl.constData());
-    if (rootUrl.isEmpty() || runStep(multi.get(), h) != CURLE_OK) {
-        showMessage(QStringLiteral("Host \"%1\" is not available").arg(strHost));
-        return false;
+void FtpDownload::runStep(Step step)
+{
+    mStep = step;
+    CURL *h = static_cast<CURL *>(mCurl);
+    const UpdateServerSettings &s = mRequest.server;
+    QByteArray url;
+    switch (step) {
+    case Step::LogIn:
+        url = ftpcurl::url(s.host, s.port, QString());
+        break;
+    case Step::ChangeDir:
+        url = ftpcurl::url(s.host, s.port, mRequest.ftpDir);
+        break;
+    case Step::Look:
+    case Step::Body:
+        url = mRequest.ftpFile.isEmpty()
+                  ? QByteArray()
+                  : ftpcurl::url(s.host, s.port, mRequest.ftpDir, mRequest.ftpFile);
+        break;
+    case Step::Idle:
+        return;
     }
-
-    // Change to the folder.
-    const QByteArray folderUrl = ftpcurl::url(strHost, Port, ftpDir);
-    curl_easy_setopt(h, CURLOPT_URL, folderUrl.constData());
-    if (runStep(multi.get(), h) != CURLE_OK) {
-        showMessage(QStringLiteral("Cannot set directory to %1.").arg(ftpDir));
-        return false;
+    if (url.isEmpty()) {
+        // Handled like a failure of the step, from the event loop like every other end.
+        QMetaObject::invokeMethod(this, [this] { stepDone(CURLE_URL_MALFORMAT); },
+                                  Qt::QueuedConnection);
+        return;
     }
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    const bool body = step == Step::Body;
+    curl_easy_setopt(h, CURLOPT_NOBODY, body ? 0L : 1L);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, body ? &FtpDownload::onBody : &discard);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, body ? this : nullptr);
+    // The whole download has one overall deadline; the log-in steps have the step's.
+    curl_easy_setopt(h, CURLOPT_TIMEOUT,
+                     long(body ? ftpTimeouts().downloadSeconds : ftpTimeouts().stepSeconds));
+    if (!mLoop->start(h, [this](CURLcode rc) { stepDone(rc); }))
+        QMetaObject::invokeMethod(this, [this] { stepDone(CURLE_FAILED_INIT); },
+                                  Qt::QueuedConnection);
+}
 
-    // Look the file up and take its size (SIZE, which needs image type).
-    const QByteArray fileUrl = ftpcurl::url(strHost, Port, ftpDir, ftpFile);
-    curl_easy_setopt(h, CURLOPT_URL, fileUrl.constData());
-    curl_off_t length = -1;
-    if (ftpFile.isEmpty() || runStep(multi.get(), h) != CURLE_OK ||
-        curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK ||
-        length < 0) {
-        showMessage(QStringLiteral("Cannot find file ") + ftpFile);
-        return false;
-    }
-    const quint32 remoteSize = quint32(quint64(length) & 0xFFFFFFFFu);
-
-    BodyReader body(multi.get(), h);
-    if (!body.start())
-        return false;
-    QFile local(resolvePath(TargetFile));
-    if (!local.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-
-    quint32 received = 0;
-    qsizetype last = kChunk;
-    bool ok = true;
-    QByteArray chunk;
-    while (last > 0) {
-        QCoreApplication::processEvents();
-        if (!body.read(&chunk)) {
-            ok = false;
-            break;
+void FtpDownload::stepDone(int code)
+{
+    const auto rc = CURLcode(code);
+    const UpdateServerSettings &s = mRequest.server;
+    const ftpcurl::Failure kind = ftpcurl::classify(rc);
+    switch (mStep) {
+    case Step::Idle:
+        return;
+    case Step::LogIn:
+        if (ftpcurl::plainRetry(mRequest.server.tls, rc)) {
+            // TLS=auto and a server without TLS: log in again in plain FTP.
+            mRequest.server.tls = UpdateServerSettings::Tls::Off;
+            ftpcurl::setCommonOptions(static_cast<CURL *>(mCurl), s.username, s.password, s.tls,
+                                      s.caFile);
+            curl_easy_setopt(static_cast<CURL *>(mCurl), CURLOPT_TRANSFERTEXT, 0L);
+            runStep(Step::LogIn);
+            return;
         }
-        last = chunk.size();
-        if (last > 0 && local.write(chunk) != last) {
-            ok = false;
-            break;
+        if (rc != CURLE_OK) {
+            if (kind == ftpcurl::Failure::TlsRefused)
+                end(Outcome::TlsRefused);
+            else if (kind == ftpcurl::Failure::TlsFailed)
+                end(Outcome::TlsFailed);
+            else
+                end(Outcome::Failed, QStringLiteral("Host \"%1\" is not available").arg(s.host));
+            return;
         }
-        received += quint32(last);
-        const int percent = downloadPercent(received, remoteSize);
-        if (ProgressBar)
-            ProgressBar->setValue(percent);
-        if (progressText)
-            progressText->setText(QStringLiteral("%1 of %2 / %3 %")
-                                      .arg(FmtFileSize(received), FmtFileSize(remoteSize))
-                                      .arg(percent));
+        runStep(Step::ChangeDir);
+        return;
+    case Step::ChangeDir:
+        if (rc != CURLE_OK) {
+            end(Outcome::Failed,
+                QStringLiteral("Cannot set directory to %1.").arg(mRequest.ftpDir));
+            return;
+        }
+        runStep(Step::Look);
+        return;
+    case Step::Look: {
+        curl_off_t length = -1;
+        if (rc != CURLE_OK ||
+            curl_easy_getinfo(static_cast<CURL *>(mCurl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
+                              &length) != CURLE_OK ||
+            length < 0) {
+            end(Outcome::Failed, QStringLiteral("Cannot find file ") + mRequest.ftpFile);
+            return;
+        }
+        if (mRequest.expectedSize >= 0 && length != mRequest.expectedSize) {
+            end(Outcome::SizeMismatch);
+            return;
+        }
+        if (length > mRequest.maxBytes) {
+            end(Outcome::TooLarge);
+            return;
+        }
+        mRemoteSize = quint32(quint64(length) & 0xFFFFFFFFu);
+        mFile.setFileName(resolvePath(mRequest.targetFile));
+        if (!mFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            end(Outcome::Failed);
+            return;
+        }
+        if (mBar)
+            mThrottle = std::make_unique<PaintThrottle>(mBar->window());
+        runStep(Step::Body);
+        return;
     }
-    local.close();
-    return ok;
+    case Step::Body:
+        if (rc != CURLE_OK) {
+            end(mOverflow ? Outcome::TooLarge : Outcome::Failed);
+            return;
+        }
+        showProgress(); // the end of the file: once more with nothing added
+        mFile.close();
+        if (mFile.error() != QFileDevice::NoError) {
+            end(Outcome::Failed);
+            return;
+        }
+        end(Outcome::Done);
+        return;
+    }
+}
+
+size_t FtpDownload::onBody(char *data, size_t size, size_t count, void *user)
+{
+    auto *self = static_cast<FtpDownload *>(user);
+    const qint64 n = qint64(size * count);
+    if (self->mReceived + n > self->mRequest.maxBytes) {
+        self->mOverflow = true; // the server sends more than it announced or than is allowed
+        return 0;
+    }
+    if (self->mFile.write(data, n) != n) {
+        self->mWriteFailed = true;
+        return 0;
+    }
+    self->mHash.addData(QByteArrayView(data, n));
+    // The bar and the text follow every 4096-byte chunk, as the download always counted them.
+    qint64 left = n;
+    while (left > 0) {
+        const qint64 piece = qMin(left, kChunk - self->mChunkFill);
+        self->mReceived += piece;
+        self->mChunkFill = (self->mChunkFill + piece) % kChunk;
+        left -= piece;
+        if (self->mChunkFill == 0 || left == 0)
+            self->showProgress();
+    }
+    return size_t(n);
+}
+
+void FtpDownload::showProgress()
+{
+    const quint32 received = quint32(quint64(mReceived) & 0xFFFFFFFFu);
+    const int percent = downloadPercent(received, mRemoteSize);
+    if (mBar)
+        mBar->setValue(percent);
+    if (mText)
+        mText->setText(QStringLiteral("%1 of %2 / %3 %")
+                           .arg(FmtFileSize(received), FmtFileSize(mRemoteSize))
+                           .arg(percent));
+}
+
+void FtpDownload::end(Outcome outcome, const QString &message)
+{
+    mStep = Step::Idle;
+    mThrottle.reset();
+    if (mLoop)
+        mLoop->cancel(static_cast<CURL *>(mCurl));
+    if (mCurl) {
+        if (mLoop)
+            mLoop->dropConnections(static_cast<CURL *>(mCurl));
+        curl_easy_cleanup(static_cast<CURL *>(mCurl));
+    }
+    mCurl = nullptr;
+    mLoop.reset();
+    if (outcome != Outcome::Done && mFile.fileName().size()) {
+        mFile.close();
+        mFile.remove(); // half a download is of no use to anyone
+    }
+    mFile.setFileName(QString());
+    if (!message.isEmpty())
+        showMessage(message);
+    emit finished(outcome);
+}
+
+void FtpDownload::cancel()
+{
+    if (mStep == Step::Idle)
+        return;
+    mStep = Step::Idle;
+    mThrottle.reset();
+    if (mLoop) {
+        mLoop->cancel(static_cast<CURL *>(mCurl));
+        mLoop->dropConnections(static_cast<CURL *>(mCurl));
+    }
+    if (mCurl)
+        curl_easy_cleanup(static_cast<CURL *>(mCurl));
+    mCurl = nullptr;
+    mLoop.reset();
+    if (!mFile.fileName().isEmpty()) {
+        mFile.close();
+        mFile.remove();
+        mFile.setFileName(QString());
+    }
 }

@@ -1,6 +1,7 @@
 // Program update: the check of the Options panel compares the installed version with the
-// server's; a different one is downloaded, verified, recorded as installed and handed to the
-// updater, and the trainer closes.
+// server's; a newer one's signed release statement is verified, the executable it names is
+// downloaded and checked against it, recorded as installed and handed to the updater, and the
+// trainer closes.
 
 #include "shell/Unit2.h"
 
@@ -9,6 +10,8 @@
 #include "platform/paths.h"
 #include "update/ftpdownload.h"
 #include "update/programupdate.h"
+#include "update/questionupdate.h"
+#include "update/releasestatement.h"
 #include "update/serversettings.h"
 #include "update/signature.h"
 #include "update/updatetexts.h"
@@ -19,26 +22,15 @@ namespace {
 
 const QString kUpdateFolder = QStringLiteral("/public_html/updates");
 const QString kVersionFile = QStringLiteral("doc\\ver.txt");
+// The version file as it was before the hand-off; the updater puts it back when it cannot
+// install the new program.
+const QString kPreviousVersionFile = QStringLiteral("doc\\oldver.txt");
 const QString kOfferedFile = QStringLiteral("doc\\tempver.txt");
 const QString kUpdater = QStringLiteral("TarvidErevuz.exe");
-constexpr qint64 kMaxSignatureFile = 4096;
-
-// True when the downloaded file carries the publisher's signature, fetched from the same server
-// folder as "<file>.sig".
-bool isSignedUpdate(FtpClient &ftp, const QString &file, const QString &publicKeyText)
-{
-    const QByteArray key = ed25519PublicKey(publicKeyText);
-    if (key.isEmpty())
-        return false;
-    try {
-        ftp.ChangeDir(kUpdateFolder);
-        const QByteArray signature =
-            ed25519Signature(ftp.getBytes(file + QStringLiteral(".sig"), kMaxSignatureFile));
-        return verifyEd25519(readWholeFile(resolvePath(file)), signature, key);
-    } catch (const std::exception &) {
-        return false;
-    }
-}
+constexpr qint64 kMaxVersionFile = 64 * 1024;
+constexpr qint64 kMaxStatementFile = 4096;
+// Long enough for "Applying Update" to be read before the window closes.
+constexpr int kHandOffDelayMs = 1500;
 
 void makeExecutable(const QString &file)
 {
@@ -47,28 +39,14 @@ void makeExecutable(const QString &file)
                                     QFileDevice::ExeGroup | QFileDevice::ExeOther);
 }
 
-// The version file as it was, to be put back if the hand-off cannot happen.
-struct SavedFile
+QString failureStatus(const FtpReply &reply)
 {
-    bool existed = false;
-    QByteArray bytes;
-
-    static SavedFile of(const QString &file)
-    {
-        SavedFile s;
-        s.existed = fileExists(file);
-        if (s.existed)
-            s.bytes = readWholeFile(resolvePath(file));
-        return s;
-    }
-    void restore(const QString &file) const
-    {
-        if (existed)
-            writeWholeFile(resolvePath(file), bytes);
-        else
-            deleteFile(file);
-    }
-};
+    if (reply.tlsRefused)
+        return updatetext::tlsRefused();
+    if (reply.tlsFailed)
+        return updatetext::tlsFailed();
+    return updatetext::noConnection();
+}
 
 } // namespace
 
@@ -95,30 +73,38 @@ void TForm2::SpeedButton7Click()
     showStatus();
     updatestatus->addLine(updatetext::checking());
     SpeedButton7->setEnabled(false);
+    applyServerSettings();
+    FTP.Get(kUpdateFolder, QStringLiteral("ver.txt"), kMaxVersionFile, FtpClient::Type::Ascii,
+            [this](const FtpReply &reply) { versionFetched(reply); });
+}
+
+void TForm2::versionFetched(const FtpReply &reply)
+{
     try {
-        applyServerSettings();
-        FTP.Connect();
-        FTP.ChangeDir(kUpdateFolder);
-        FTP.Get(QStringLiteral("ver.txt"), kOfferedFile);
+        if (!reply.ok)
+            throw std::runtime_error("no reply");
+        if (!saveAtomically(kOfferedFile, withCrLf(reply.bytes)))
+            throw std::runtime_error("doc\\tempver.txt cannot be written");
         v1->loadFromFile(kVersionFile);
-        if (fileExists(kOfferedFile)) {
-            v2->loadFromFile(kOfferedFile);
-            if (v1->line(0) == v2->line(0)) {
-                setUpdateStatus({updatetext::upToDate()});
-                deleteFile(kOfferedFile);
-            } else if (!isUsableVersion(v2->line(0))) {
-                setUpdateStatus({updatetext::invalidVersion()});
-                deleteFile(kOfferedFile);
-            } else {
-                setUpdateStatus({updatetext::available(), updatetext::downloading()});
-                uptime1.start();
-            }
+        v2->loadFromFile(kOfferedFile);
+        const QString offered = v2->line(0);
+        if (v1->line(0) == offered) {
+            setUpdateStatus({updatetext::upToDate()});
+            deleteFile(kOfferedFile);
+        } else if (!isUsableVersion(offered)) {
+            setUpdateStatus({updatetext::invalidVersion()});
+            deleteFile(kOfferedFile);
+        } else if (!isNewerVersion(offered, v1->line(0))) {
+            // Only a newer version is an update: a server never rolls a learner back.
+            setUpdateStatus({updatetext::upToDate()});
+            deleteFile(kOfferedFile);
+        } else {
+            setUpdateStatus({updatetext::available(), updatetext::downloading()});
+            uptime1.start();
         }
-        if (!FTP.Connected())
-            FTP.Connect();
     } catch (const std::exception &) {
         uptime1.stop();
-        setUpdateStatus({updatetext::noConnection()});
+        setUpdateStatus({failureStatus(reply)});
         FTP.Disconnect();
     }
     // The button stays off until an offered update is installed or has failed.
@@ -129,53 +115,146 @@ void TForm2::uptime1Timer()
 {
     uptime1.stop();
     const QString version = v2->line(0);
-    if (!isUsableVersion(version)) {
+    if (!isUsableVersion(version) || !isNewerVersion(version, v1->line(0))) {
         SpeedButton7->setEnabled(true);
         return;
     }
-    const QString file = downloadName(version);
-    const bool existed = fileExists(file);
-    const UpdateServerSettings server = UpdateServerSettings::load();
-    if (!FtpDownloadFile(server.host, server.username, server.password, server.port,
-                         kUpdateFolder, file, file, ProgressBar1, DLstatus)) {
-        if (!existed)
-            deleteFile(file); // half a download is of no use to anyone
-        SpeedButton7->setEnabled(true);
-        return;
-    }
-
-    // Downloaded code runs only when the publisher signed it.
+    // The signed statement first: nothing is downloaded that it does not name.
     applyServerSettings();
-    if (!isSignedUpdate(FTP, file, server.publicKey)) {
+    FTP.Get(kUpdateFolder, statementName(version), kMaxStatementFile, FtpClient::Type::Image,
+            [this, version](const FtpReply &statement) {
+                if (!statement.ok) {
+                    abandonProgramUpdate(downloadName(version),
+                                         statement.notFound ? updatetext::notVerified()
+                                                            : failureStatus(statement));
+                    return;
+                }
+                FTP.Get(kUpdateFolder, statementSignatureName(version), kMaxStatementFile,
+                        FtpClient::Type::Image,
+                        [this, version, text = statement.bytes](const FtpReply &signature) {
+                            releaseStatementFetched(version, text, signature);
+                        });
+            });
+}
+
+void TForm2::releaseStatementFetched(const QString &version, const QByteArray &statement,
+                                     const FtpReply &signature)
+{
+    const QString file = downloadName(version);
+    if (!signature.ok) {
+        abandonProgramUpdate(file, signature.notFound ? updatetext::notVerified()
+                                                      : failureStatus(signature));
+        return;
+    }
+    const UpdateServerSettings server = UpdateServerSettings::load();
+    switch (checkStatement(statement, signature.bytes, server.publicKey, version, v1->line(0),
+                           &offeredRelease)) {
+    case StatementCheck::Ok:
+        break;
+    case StatementCheck::NotVerified:
         abandonProgramUpdate(file, updatetext::notVerified());
+        return;
+    case StatementCheck::NotNewer:
+        abandonProgramUpdate(file, updatetext::notNewer());
+        return;
+    case StatementCheck::TooLarge:
+        abandonProgramUpdate(file, updatetext::tooLarge());
+        return;
+    }
+    if (!programDownload) {
+        programDownload = new FtpDownload(ProgressBar1, DLstatus, this);
+        connect(programDownload, &FtpDownload::finished, this, &TForm2::programDownloaded);
+    }
+    FtpDownload::Request request;
+    request.server = server;
+    request.ftpDir = kUpdateFolder;
+    request.ftpFile = file;
+    request.targetFile = file;
+    request.maxBytes = offeredRelease.size;
+    request.expectedSize = offeredRelease.size;
+    programDownload->start(request);
+}
+
+void TForm2::programDownloaded(FtpDownload::Outcome outcome)
+{
+    const QString file = offeredRelease.file;
+    switch (outcome) {
+    case FtpDownload::Outcome::Failed:
+        // Its message was shown; the statuses stay until the next check.
+        SpeedButton7->setEnabled(true);
+        return;
+    case FtpDownload::Outcome::SizeMismatch:
+        abandonProgramUpdate(file, updatetext::sizeMismatch());
+        return;
+    case FtpDownload::Outcome::TooLarge:
+        abandonProgramUpdate(file, updatetext::tooLarge());
+        return;
+    case FtpDownload::Outcome::TlsRefused:
+        abandonProgramUpdate(file, updatetext::tlsRefused());
+        return;
+    case FtpDownload::Outcome::TlsFailed:
+        abandonProgramUpdate(file, updatetext::tlsFailed());
+        return;
+    case FtpDownload::Outcome::Done:
+        break;
+    }
+    if (programDownload->received() != offeredRelease.size) {
+        abandonProgramUpdate(file, updatetext::sizeMismatch());
+        return;
+    }
+    if (programDownload->sha256() != offeredRelease.sha256) {
+        abandonProgramUpdate(file, updatetext::hashMismatch());
         return;
     }
     makeExecutable(file);
-
     setUpdateStatus({updatetext::applying()});
     DLstatus->setText(updatetext::installing());
-    const SavedFile installed = SavedFile::of(kVersionFile);
-    try {
-        TextList({version}).saveToFile(kVersionFile);
-    } catch (const FileError &) {
+    // Both are on screen before the window closes.
+    updatestatus->repaint();
+    DLstatus->repaint();
+    handOff.start(kHandOffDelayMs);
+}
+
+void TForm2::handOffToUpdater()
+{
+    handOff.stop();
+    const QString version = offeredRelease.version;
+    const QString file = offeredRelease.file;
+    if (!fileExists(file))
+        return;
+    // The updater puts the old version file back if it cannot install the new program.
+    const bool hadVersionFile = fileExists(kVersionFile);
+    const QByteArray previous = hadVersionFile ? readWholeFile(resolvePath(kVersionFile))
+                                               : QByteArrayLiteral("1001\r\n");
+    if (!saveAtomically(kPreviousVersionFile, previous) ||
+        !saveAtomically(kVersionFile, version.toLatin1() + "\r\n")) {
+        deleteFile(kPreviousVersionFile);
         abandonProgramUpdate(file, updatetext::notInstalled());
-        throw;
+        return;
     }
     v1->setLines({version});
     deleteFile(kOfferedFile);
     FTP.Disconnect();
     if (!launchProgram(kUpdater)) {
-        installed.restore(kVersionFile);
-        v1->setLines(TextList::decode(installed.bytes));
+        if (hadVersionFile)
+            saveAtomically(kVersionFile, previous);
+        deleteFile(kPreviousVersionFile);
+        v1->setLines(TextList::decode(previous));
         abandonProgramUpdate(file, updatetext::updaterMissing());
         return;
     }
+    offeredRelease = ReleaseStatement();
     close();
 }
 
 void TForm2::abandonProgramUpdate(const QString &download, const QString &status)
 {
-    deleteFile(download);
+    handOff.stop();
+    if (programDownload)
+        programDownload->cancel();
+    if (!download.isEmpty())
+        deleteFile(download);
+    offeredRelease = ReleaseStatement();
     setUpdateStatus({status});
     DLstatus->clear();
     ProgressBar1->setValue(0);

@@ -35,6 +35,12 @@ UpdateServerSettings UpdateServerSettings::load()
     s.username = textValue(ini, QStringLiteral("Username"));
     s.password = textValue(ini, QStringLiteral("Password"));
     s.publicKey = textValue(ini, QStringLiteral("PublicKey")).trimmed();
+    s.caFile = textValue(ini, QStringLiteral("CAFile")).trimmed();
+    const QString tls = textValue(ini, QStringLiteral("TLS")).trimmed().toLower();
+    if (tls == QLatin1String("off"))
+        s.tls = Tls::Off;
+    else if (!tls.isEmpty() && tls != QLatin1String("auto"))
+        s.tls = Tls::Require;
     const QString port = textValue(ini, QStringLiteral("Port")).trimmed();
     if (!port.isEmpty()) {
         bool ok = false;

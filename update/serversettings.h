@@ -11,7 +11,12 @@ struct UpdateServerSettings
     QString username;
     QString password; // never logged or shown
     int port = 21;    // 0 when the file holds something that is not a port number
-    QString publicKey; // Ed25519 key, base64, that program updates must be signed with
+    QString publicKey; // Ed25519 key, base64, that release statements must be signed with
+    // TLS on the control and data connections: Auto uses explicit TLS when the server offers
+    // AUTH TLS and plain FTP otherwise, Require refuses a server without TLS, Off never asks.
+    // A value that is none of these counts as Require, so a typo never sends the password plain.
+    enum class Tls { Auto, Require, Off } tls = Tls::Auto;
+    QString caFile;       // PEM certificates to trust instead of the system's store
 
     static UpdateServerSettings load();
 };

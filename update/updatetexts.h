@@ -23,6 +23,27 @@ inline QString questionsFailed()
     return QStringLiteral("Question update failed, Connect internet and restart the program");
 }
 
+inline QString tooManyQuestions()
+{
+    return QStringLiteral("The update server offers more than 10000 questions, nothing was changed");
+}
+inline QString questionTooLarge()
+{
+    return QStringLiteral("A question file on the update server is larger than 1 MiB, nothing "
+                          "was changed");
+}
+
+// Either update, when TLS was asked for and did not work out.
+inline QString tlsRefused()
+{
+    return QStringLiteral("The update server does not offer TLS, nothing was fetched");
+}
+inline QString tlsFailed()
+{
+    return QStringLiteral("The update server's certificate could not be verified, nothing was "
+                          "fetched");
+}
+
 // Program update.
 inline QString checking() { return QStringLiteral("Checking for updates..."); }
 inline QString upToDate() { return QStringLiteral("No new updates available"); }
@@ -37,6 +58,26 @@ inline QString invalidVersion()
 inline QString notVerified()
 {
     return QStringLiteral("Update could not be verified, nothing was installed");
+}
+inline QString notNewer()
+{
+    return QStringLiteral("The offered version is not newer than the installed one, nothing was "
+                          "installed");
+}
+inline QString sizeMismatch()
+{
+    return QStringLiteral("The update's size does not match its release statement, nothing was "
+                          "installed");
+}
+inline QString hashMismatch()
+{
+    return QStringLiteral("The update does not match its release statement, nothing was "
+                          "installed");
+}
+inline QString tooLarge()
+{
+    return QStringLiteral("The update is larger than its release statement allows, nothing was "
+                          "installed");
 }
 inline QString notInstalled() { return QStringLiteral("Update could not be installed"); }
 inline QString updaterMissing()

@@ -6,11 +6,12 @@
 #include <QStringDecoder>
 #include <QThread>
 
+#include <filesystem>
+#include <system_error>
+
 namespace tarvid {
 
 namespace {
-
-const char *const kAside = "TarvirUvevavaz.old";
 
 // The stored spelling of a name of the working folder, matched without regard to case.
 QString findEntry(const QString &folder, const QString &name)
@@ -43,11 +44,6 @@ void makeExecutable(const QString &path)
 {
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner |
                                     QFileDevice::ExeGroup | QFileDevice::ExeOther);
-}
-
-bool defaultRename(const QString &from, const QString &to)
-{
-    return QFile::rename(from, to);
 }
 
 } // namespace
@@ -87,26 +83,20 @@ bool isUsableVersion(const QString &version)
     return true;
 }
 
-bool waitUntilReplaceable(const QString &path, int timeoutMs, const std::function<void()> &idle)
+bool replaceFile(const QString &from, const QString &to, QString *why)
 {
-    for (int waited = 0;; waited += 100) {
-        if (!QFileInfo::exists(path))
-            return true;
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Append)) // appends nothing, changes nothing
-            return true;
-        if (waited >= timeoutMs)
-            return false;
-        if (idle)
-            idle();
-        QThread::msleep(100);
-    }
+    std::error_code error;
+    std::filesystem::rename(QFileInfo(from).filesystemAbsoluteFilePath(),
+                            QFileInfo(to).filesystemAbsoluteFilePath(), error);
+    if (error && why)
+        *why = QString::fromStdString(error.message());
+    return !error;
 }
 
 Result replaceTrainer(const QString &version, int waitMs, const std::function<void()> &idle,
-                      const Rename &renameFn)
+                      const Replace &replaceFn)
 {
-    const Rename rename = renameFn ? renameFn : Rename(defaultRename);
+    const Replace replace = replaceFn ? replaceFn : Replace(replaceFile);
     if (!isUsableVersion(version))
         return {Outcome::NoVersion,
                 QStringLiteral("doc\\ver.txt names no new version, so there is nothing to "
@@ -118,31 +108,45 @@ Result replaceTrainer(const QString &version, int waitMs, const std::function<vo
                     .arg(downloadedName(version))};
 
     const QString trainer = findEntry(QString(), trainerName());
-    if (!waitUntilReplaceable(trainer, waitMs, idle))
-        return {Outcome::TrainerBusy,
-                QStringLiteral("%1 is still running, so the update could not be installed. "
-                               "Close the trainer and start TarvidErevuz.exe again.")
-                    .arg(trainerName())};
+    QString why;
+    // The trainer that started us may still be ending; on some systems its file cannot be
+    // replaced until it has.
+    for (int waited = 0;; waited += 100) {
+        if (replace(download, trainer, &why)) {
+            makeExecutable(trainer);
+            return {Outcome::Replaced, QString()};
+        }
+        if (waited >= waitMs)
+            break;
+        if (idle)
+            idle();
+        QThread::msleep(100);
+    }
+    QFile::remove(download);
+    return {Outcome::NotReplaced,
+            QStringLiteral("%1 could not be replaced (%2), so the update was not installed; "
+                           "the installed version was kept.")
+                .arg(trainerName(), why)};
+}
 
-    const QString notReplaced =
-        QStringLiteral("%1 could not be put in the place of %2; the installed version was kept.")
-            .arg(downloadedName(version), trainerName());
-    const bool hadTrainer = QFileInfo::exists(trainer);
-    const QString aside = QString::fromLatin1(kAside);
-    if (hadTrainer) {
-        QFile::remove(aside); // left over from an earlier attempt
-        if (!rename(trainer, aside))
-            return {Outcome::NotReplaced, notReplaced};
-    }
-    if (!rename(download, trainerName())) {
-        if (hadTrainer)
-            rename(aside, trainer);
-        return {Outcome::NotReplaced, notReplaced};
-    }
-    makeExecutable(trainerName());
-    if (hadTrainer)
-        QFile::remove(aside);
-    return {Outcome::Replaced, QString()};
+QString previousVersionFile()
+{
+    return findEntry(findEntry(QString(), QStringLiteral("doc")), QStringLiteral("oldver.txt"));
+}
+
+bool restorePreviousVersion()
+{
+    const QString previous = previousVersionFile();
+    if (!QFileInfo(previous).isFile())
+        return false;
+    const QString current =
+        findEntry(findEntry(QString(), QStringLiteral("doc")), QStringLiteral("ver.txt"));
+    return replaceFile(previous, current, nullptr);
+}
+
+void dropPreviousVersion()
+{
+    QFile::remove(previousVersionFile());
 }
 
 } // namespace tarvid

@@ -23,11 +23,7 @@ QStringList readVersionFile();
 // control characters.
 bool isUsableVersion(const QString &version);
 
-// Waits until the file is gone or can be opened for writing, which it cannot while the program
-// it holds is running. Calls idle between checks. False when the time ran out.
-bool waitUntilReplaceable(const QString &path, int timeoutMs, const std::function<void()> &idle);
-
-enum class Outcome { Replaced, NoVersion, NoDownload, TrainerBusy, NotReplaced };
+enum class Outcome { Replaced, NoVersion, NoDownload, NotReplaced };
 
 struct Result
 {
@@ -35,13 +31,23 @@ struct Result
     QString message; // what the learner is told when the outcome is not Replaced
 };
 
-// A rename that fails when the new name exists (the default is QFile::rename).
-using Rename = std::function<bool(const QString &from, const QString &to)>;
+// Puts a file in the place of another in one step, replacing it (std::filesystem::rename: a
+// rename(2) on POSIX, MoveFileExW with MOVEFILE_REPLACE_EXISTING on Windows), so that the
+// target name always names a whole file. False, with the system's reason, when it cannot.
+bool replaceFile(const QString &from, const QString &to, QString *why);
+using Replace = std::function<bool(const QString &from, const QString &to, QString *why)>;
 
-// Replaces TarvirUvevavaz.exe by TarvirUvevavaz<version>.exe: waits up to waitMs for the old
-// trainer to end, sets the old file aside, renames the new one into place and drops the old one;
-// when the new one cannot be renamed, the old one is put back.
+// Replaces TarvirUvevavaz.exe by TarvirUvevavaz<version>.exe in one rename, trying again for up
+// to waitMs while the old trainer is still ending (calling idle in between). When it cannot, the
+// download is removed and the installed trainer stays.
 Result replaceTrainer(const QString &version, int waitMs, const std::function<void()> &idle,
-                      const Rename &rename = {});
+                      const Replace &replace = {});
+
+// doc\oldver.txt, the version file as it was before the trainer recorded the new version.
+QString previousVersionFile();
+// Puts doc\oldver.txt back as doc\ver.txt (one rename); false when there is none to put back.
+bool restorePreviousVersion();
+// Removes doc\oldver.txt once the new version is in place.
+void dropPreviousVersion();
 
 } // namespace tarvid

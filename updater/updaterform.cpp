@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QStyle>
@@ -66,26 +65,46 @@ void TForm2::FormActivate()
     ListBox1 = tarvid::readVersionFile();
     const tarvid::Result result = tarvid::replaceTrainer(
         ListBox1.value(0), kWaitForTrainerMs, [] { QCoreApplication::processEvents(); });
-    if (result.outcome != tarvid::Outcome::Replaced) {
-        showProblem(result.message);
+    if (result.outcome == tarvid::Outcome::Replaced) {
+        tarvid::dropPreviousVersion();
+        if (!startTrainer())
+            showNote(QStringLiteral("The new version is installed, but %1 could not be started.")
+                         .arg(tarvid::trainerName()));
+        else
+            close();
         return;
     }
+    // The installed trainer stays: its version file comes back and it runs again.
+    tarvid::restorePreviousVersion();
+    QString note = result.message;
+    if (QFileInfo::exists(tarvid::trainerName()) && !startTrainer())
+        note += QStringLiteral(" %1 could not be started.").arg(tarvid::trainerName());
+    showNote(note);
+}
+
+bool TForm2::startTrainer()
+{
     // The trainer gets no output channels of ours: they may be pipes that close when we end.
     QProcess trainer;
     trainer.setProgram(QFileInfo(tarvid::trainerName()).absoluteFilePath());
     trainer.setWorkingDirectory(QDir::currentPath());
     trainer.setStandardOutputFile(QProcess::nullDevice());
     trainer.setStandardErrorFile(QProcess::nullDevice());
-    if (!trainer.startDetached())
-        showProblem(QStringLiteral("The new version is installed, but %1 could not be started.")
-                        .arg(tarvid::trainerName()));
-    close();
+    return trainer.startDetached();
 }
 
-void TForm2::showProblem(const QString &text)
+void TForm2::showNote(const QString &text)
 {
     std::fprintf(stderr, "TarvidErevuz: %s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
-    QMessageBox::warning(this, QStringLiteral("TarvidErevuzr"), text);
-    close();
+    // A note that closes by itself: the updater asks nothing.
+    Label1->setFont(QFont(QStringLiteral("Liberation Sans"), 10));
+    Label1->setWordWrap(true);
+    Label1->setText(text);
+    Label1->setGeometry(40, 4, 360, 72);
+    Image1->setGeometry(0, 0, 40, 36);
+    setFixedSize(410, 80);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    QTimer::singleShot(kNoteMs, this, &QWidget::close);
 }

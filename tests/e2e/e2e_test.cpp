@@ -5,7 +5,9 @@
 #include "tests/update/ftpserver.h"
 #include "tests/update/signing.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -31,60 +33,140 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
 }
 
+// A program folder with the trainer of version 1001, the real updater and a configuration for
+// the server, which offers version 1002 (the stand-in) with its signed release statement.
+struct EndToEnd
+{
+    TestFtpServer server;
+    TestSigningKey key;
+    QTemporaryDir program;
+    QDir dir{program.path()};
+    QTemporaryDir logs;
+    QString said = logs.filePath("trainer-output.txt");
+    QByteArray standin = fileBytes(TARVIK_STANDIN_EXE);
+
+    explicit EndToEnd(const QByteArray &offered = QByteArray())
+        : server(offered.isEmpty() ? TestFtpServer::Kind::Ftp : TestFtpServer::Kind::Slow)
+    {
+        const QByteArray exe = offered.isEmpty() ? standin : offered;
+        const QByteArray statement =
+            "version=1002\nfile=TarvirUvevavaz1002.exe\nsize=" + QByteArray::number(exe.size()) +
+            "\nsha256=" + QCryptographicHash::hash(exe, QCryptographicHash::Sha256).toHex() +
+            "\n";
+        server.write("public_html/updates/ver.txt", "1002\r\n");
+        server.write("public_html/updates/TarvirUvevavaz1002.exe", exe);
+        server.write("public_html/updates/TarvirUvevavaz1002.release", statement);
+        server.write("public_html/updates/TarvirUvevavaz1002.release.sig", key.sign(statement));
+        for (const char *folder : {"doc", "Questions", "images", "adds"})
+            dir.mkdir(folder);
+        writeFile(dir.filePath("doc/ver.txt"), "1001\r\n");
+        writeFile(dir.filePath("Questions/1.lrn"),
+                  "Stem\r\nA\r\nB\r\nC\r\n1\r\n2\r\n3\r\n4\r\na1\r\n1\r\n0\r\n");
+        // The running trainer is started from the file the updater has to replace.
+        writeFile(dir.filePath("TarvirUvevavaz.exe"), fileBytes(TARVIK_E2E_TRAINER_EXE));
+        writeFile(dir.filePath("TarvidErevuz.exe"), fileBytes(TARVID_EREVUZ_EXE));
+        server.writeConfig(program.path(), key.publicKeyBase64(true));
+    }
+
+    // Starts the trainer and waits for it to end; its output goes to said.
+    bool runTrainer(QProcess &trainer, int ms)
+    {
+        trainer.setWorkingDirectory(program.path());
+        // The updater inherits these; a file, unlike a pipe, outlives the trainer.
+        trainer.setStandardOutputFile(said, QIODevice::Append);
+        trainer.setStandardErrorFile(said, QIODevice::Append);
+        trainer.start(dir.filePath("TarvirUvevavaz.exe"), {});
+        return trainer.waitForStarted(10000) && trainer.waitForFinished(ms);
+    }
+    QString output() const { return QString::fromUtf8(fileBytes(said)); }
+};
+
+bool waitFor(const QString &path, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!QFile::exists(path) && !deadline.hasExpired())
+        QThread::msleep(50);
+    return QFile::exists(path);
+}
+
+// True while a process of that executable path runs.
+bool runs(const QString &path)
+{
+    QProcess ps;
+    ps.start("pgrep", {"-f", path});
+    ps.waitForFinished(5000);
+    return ps.exitCode() == 0;
+}
+
 } // namespace
 
 TEST(EndToEnd, TrainerTakesASignedUpdateThroughTheUpdater)
 {
-    TestFtpServer server;
-    ASSERT_TRUE(server.isRunning());
-    TestSigningKey key;
-    const QByteArray standin = fileBytes(TARVIK_STANDIN_EXE);
-    ASSERT_FALSE(standin.isEmpty());
-    server.write("public_html/updates/ver.txt", "1002\r\n");
-    server.write("public_html/updates/TarvirUvevavaz1002.exe", standin);
-    server.write("public_html/updates/TarvirUvevavaz1002.exe.sig", key.sign(standin));
-
-    QTemporaryDir program;
-    const QDir dir(program.path());
-    for (const char *folder : {"doc", "Questions", "images", "adds"})
-        dir.mkdir(folder);
-    writeFile(dir.filePath("doc/ver.txt"), "1001\r\n");
-    writeFile(dir.filePath("Questions/1.lrn"),
-              "Stem\r\nA\r\nB\r\nC\r\n1\r\n2\r\n3\r\n4\r\na1\r\n1\r\n0\r\n");
-    // The running trainer is started from the file the updater has to replace.
-    writeFile(dir.filePath("TarvirUvevavaz.exe"), fileBytes(TARVIK_E2E_TRAINER_EXE));
-    writeFile(dir.filePath("TarvidErevuz.exe"), fileBytes(TARVID_EREVUZ_EXE));
-    server.writeConfig(program.path(), key.publicKeyBase64(true));
-
-    QTemporaryDir logs;
-    const QString said = logs.filePath("trainer-output.txt");
+    EndToEnd e;
+    ASSERT_TRUE(e.server.isRunning());
+    ASSERT_FALSE(e.standin.isEmpty());
     QProcess trainer;
-    trainer.setWorkingDirectory(program.path());
-    // The updater inherits these; a file, unlike a pipe, outlives the trainer.
-    trainer.setStandardOutputFile(said, QIODevice::Append);
-    trainer.setStandardErrorFile(said, QIODevice::Append);
-    trainer.start(dir.filePath("TarvirUvevavaz.exe"), {});
-    ASSERT_TRUE(trainer.waitForStarted(10000));
-    ASSERT_TRUE(trainer.waitForFinished(45000));
-    EXPECT_EQ(trainer.exitCode(), 0) << fileBytes(said).toStdString();
+    ASSERT_TRUE(e.runTrainer(trainer, 45000));
+    EXPECT_EQ(trainer.exitCode(), 0) << e.output().toStdString();
 
     // The updater runs on after the trainer has ended and starts the new version.
-    const QString mark = dir.filePath("standin.mark");
-    QDeadlineTimer deadline(30000);
-    while (!QFile::exists(mark) && !deadline.hasExpired())
-        QThread::msleep(50);
-    ASSERT_TRUE(QFile::exists(mark)) << fileBytes(said).toStdString();
+    const QString mark = e.dir.filePath("standin.mark");
+    ASSERT_TRUE(waitFor(mark, 30000)) << e.output().toStdString();
     // No message of the trainer, none of the updater.
-    EXPECT_FALSE(fileBytes(said).contains("message:")) << fileBytes(said).toStdString();
-    EXPECT_FALSE(fileBytes(said).contains("TarvidErevuz:")) << fileBytes(said).toStdString();
+    EXPECT_FALSE(e.output().contains("message:")) << e.output().toStdString();
+    EXPECT_FALSE(e.output().contains("TarvidErevuz:")) << e.output().toStdString();
     EXPECT_EQ(fileBytes(mark), "new trainer started\n");
-    EXPECT_EQ(fileBytes(dir.filePath("TarvirUvevavaz.exe")), standin);
-    EXPECT_EQ(fileBytes(dir.filePath("doc/ver.txt")), "1002\r\n");
-    EXPECT_EQ(dir.entryList(QDir::Files, QDir::Name),
+    EXPECT_EQ(fileBytes(e.dir.filePath("TarvirUvevavaz.exe")), e.standin);
+    EXPECT_EQ(fileBytes(e.dir.filePath("doc/ver.txt")), "1002\r\n");
+    EXPECT_EQ(e.dir.entryList(QDir::Files, QDir::Name),
               (QStringList{"TarvidErevuz.exe", "TarvirUvevavaz.exe", "TarvirUvevavaz.ini",
-                           "standin.mark"}));
-    EXPECT_FALSE(QFile::exists(dir.filePath("doc/tempver.txt")));
-    EXPECT_EQ(server.commands("RETR"),
-              (QStringList{"RETR ver.txt", "RETR TarvirUvevavaz1002.exe",
-                           "RETR TarvirUvevavaz1002.exe.sig"}));
+                           "e2e.started", "standin.mark"}));
+    EXPECT_FALSE(QFile::exists(e.dir.filePath("doc/tempver.txt")));
+    EXPECT_FALSE(QFile::exists(e.dir.filePath("doc/oldver.txt")));
+    EXPECT_EQ(e.server.commands("RETR"),
+              (QStringList{"RETR ver.txt", "RETR TarvirUvevavaz1002.release",
+                           "RETR TarvirUvevavaz1002.release.sig",
+                           "RETR TarvirUvevavaz1002.exe"}));
+}
+
+TEST(EndToEnd, BlockedReplaceEndsWithTheOldTrainerUnderTheOldVersion)
+{
+    EndToEnd e;
+    ASSERT_TRUE(e.server.isRunning());
+    const QString trainerFile = e.dir.filePath("TarvirUvevavaz.exe");
+    if (QProcess::execute("chattr", {"+i", trainerFile}) != 0)
+        GTEST_SKIP() << "this file system cannot make a file immutable";
+    QProcess trainer;
+    const bool ended = e.runTrainer(trainer, 45000);
+    // The updater cannot replace the immutable file; it starts the old trainer again.
+    const bool restarted = waitFor(e.dir.filePath("e2e.restarted"), 40000);
+    QDeadlineTimer quiet(20000);
+    while (runs(e.dir.filePath("TarvidErevuz.exe")) && !quiet.hasExpired())
+        QThread::msleep(100);
+    QProcess::execute("chattr", {"-i", trainerFile});
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(restarted) << e.output().toStdString();
+    EXPECT_EQ(fileBytes(e.dir.filePath("e2e.restarted")), "Tarvik Vuzurira V 1001\n");
+    EXPECT_EQ(fileBytes(e.dir.filePath("doc/ver.txt")), "1001\r\n");
+    EXPECT_EQ(fileBytes(trainerFile), fileBytes(TARVIK_E2E_TRAINER_EXE));
+    EXPECT_FALSE(QFile::exists(e.dir.filePath("TarvirUvevavaz1002.exe")));
+    EXPECT_FALSE(QFile::exists(e.dir.filePath("doc/oldver.txt")));
+    // (The updater's note is checked by the updater's own tests: a started program gets none
+    // of the trainer's output channels, so it is not in this log.)
+}
+
+TEST(EndToEnd, ExitDuringTheDownloadEndsEverything)
+{
+    EndToEnd e(QByteArray(30000000, 'n'));
+    ASSERT_TRUE(e.server.isRunning());
+    writeFile(e.dir.filePath("e2e.mode"), "exit-during-download\n");
+    QProcess trainer;
+    ASSERT_TRUE(e.runTrainer(trainer, 45000));
+    EXPECT_TRUE(e.output().contains("exit clicked")) << e.output().toStdString();
+    QThread::msleep(3000);
+    EXPECT_FALSE(runs(e.dir.filePath("TarvidErevuz.exe")));
+    EXPECT_FALSE(runs(e.dir.filePath("TarvirUvevavaz.exe")));
+    EXPECT_FALSE(QFile::exists(e.dir.filePath("TarvirUvevavaz1002.exe")));
+    EXPECT_EQ(fileBytes(e.dir.filePath("doc/ver.txt")), "1001\r\n");
+    EXPECT_EQ(fileBytes(e.dir.filePath("TarvirUvevavaz.exe")), fileBytes(TARVIK_E2E_TRAINER_EXE));
 }

@@ -4,10 +4,12 @@
 
 #include "shell/Unit2.h"
 #include "tests/hardening/faultserver.h"
+#include "tests/update/signing.h"
 #include "tests/update/updatefixture.h"
 #include "update/ftpcurl.h"
 #include "update/updatetexts.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -34,7 +36,7 @@ struct Ticker
 struct ShortTimeouts
 {
     FtpTimeouts old = ftpTimeouts();
-    ShortTimeouts() { setFtpTimeouts({2, 2, 2}); }
+    ShortTimeouts() { setFtpTimeouts({2, 2, 2, 10, 20}); }
     ~ShortTimeouts() { setFtpTimeouts(old); }
 };
 
@@ -55,20 +57,35 @@ QStringList questionFiles()
 // executable of 2 MB.
 void offerVersion2(ProgramFolder &folder, const FaultServer &server)
 {
+    static TestSigningKey key;
+    const QByteArray exe(2000000, 'x');
+    const QByteArray statement =
+        "version=2\nfile=TarvirUvevavaz2.exe\nsize=2000000\nsha256=" +
+        QCryptographicHash::hash(exe, QCryptographicHash::Sha256).toHex() + "\n";
     folder.writeQuestions(3);
     folder.writeLines("doc/ver.txt", {"1"});
     server.write("public_html/updates/ver.txt", "2\r\n");
-    server.write("public_html/updates/TarvirUvevavaz2.exe", QByteArray(2000000, 'x'));
-    server.writeConfig();
+    server.write("public_html/updates/TarvirUvevavaz2.exe", exe);
+    server.write("public_html/updates/TarvirUvevavaz2.release", statement);
+    server.write("public_html/updates/TarvirUvevavaz2.release.sig", key.sign(statement));
+    server.writeConfig(key.publicKeyBase64());
+}
+
+void checkNow(TForm2 &form)
+{
+    form.SpeedButton7Click();
+    EXPECT_TRUE(runUntil([&] { return form.SpeedButton7->isEnabled() || form.uptime1.isActive(); },
+                         40000));
 }
 
 // The program download after a check that found version 2; the window's events are counted.
 int downloadVersion2(TForm2 &form)
 {
-    form.SpeedButton7Click();
+    checkNow(form);
     EXPECT_TRUE(form.uptime1.isActive());
     Ticker ticker;
     form.uptime1Timer();
+    EXPECT_TRUE(runUntil([&] { return form.SpeedButton7->isEnabled(); }, 60000));
     return ticker.ticks;
 }
 
@@ -102,7 +119,7 @@ TEST(ServerFaults, KilledInTheMiddleOfTheProgramDownload)
     EXPECT_TRUE(folder.messages.isEmpty()) << folder.messages.join('|').toStdString();
 
     // The next check tells the learner the server is gone.
-    form.SpeedButton7Click();
+    checkNow(form);
     EXPECT_EQ(form.updatestatus->lines(), QStringList{updatetext::noConnection()});
     EXPECT_TRUE(form.SpeedButton7->isEnabled());
 }
@@ -192,9 +209,10 @@ TEST(ServerFaults, ServerThatStandsStillOrNeverAnswersEndsWithinTheTimeLimit)
         TForm2 form;
         clock.start();
         form.qdowloadTimer();
+        EXPECT_TRUE(runUntil([&] { return !form.FTP.busy(); }, 30000));
         EXPECT_EQ(form.updatestatus->lines(), QStringList{updatetext::noConnection()});
         EXPECT_FALSE(form.dlq.isActive());
-        form.SpeedButton7Click();
+        checkNow(form);
         EXPECT_EQ(form.updatestatus->lines(), QStringList{updatetext::noConnection()});
         EXPECT_TRUE(form.SpeedButton7->isEnabled());
         EXPECT_LT(clock.elapsed(), 30000);
@@ -218,9 +236,8 @@ TEST(TargetFaults, AFileWhereTheUpdateMustCreateAFolder)
         f.folder.write("Questions", blocker);
         TForm2 form;
         form.qdowloadTimer();
-        for (int i = 0; i < 10 && form.dlq.isActive(); ++i)
-            form.dlqTimer();
-        EXPECT_EQ(form.updatestatus->lines(), QStringList{kFailed});
+        EXPECT_TRUE(runUntil([&] { return form.updatestatus->lines() == QStringList{kFailed}; },
+                             20000));
         EXPECT_FALSE(form.dlq.isActive());
         EXPECT_EQ(f.folder.read("Questions"), blocker);
     }
@@ -237,9 +254,10 @@ TEST(TargetFaults, AFileWhereTheUpdateMustCreateAFolder)
         f.folder.write("doc", blocker);
         TForm2 form;
         form.qdowloadTimer();
+        EXPECT_TRUE(runUntil([&] { return !form.FTP.busy(); }, 20000));
         EXPECT_EQ(form.updatestatus->lines(), QStringList{updatetext::noConnection()});
         EXPECT_FALSE(form.dlq.isActive());
-        form.SpeedButton7Click();
+        checkNow(form);
         EXPECT_EQ(form.updatestatus->lines(), QStringList{updatetext::noConnection()});
         EXPECT_FALSE(form.uptime1.isActive());
         EXPECT_TRUE(questionFiles().isEmpty());

@@ -63,12 +63,13 @@ void FaultServer::write(const QString &relative, const QByteArray &bytes) const
         f.write(bytes);
 }
 
-void FaultServer::writeConfig() const
+void FaultServer::writeConfig(const QString &publicKey) const
 {
     QFile f(QStringLiteral("TarvirUvevavaz.ini"));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(QStringLiteral("[UpdateServer]\r\nHost=127.0.0.1\r\nPort=%1\r\n"
-                               "Username=publisher\r\nPassword=pw\r\n")
+                               "Username=publisher\r\nPassword=pw\r\nPublicKey=%2\r\n")
                     .arg(mPort)
+                    .arg(publicKey)
                     .toUtf8());
 }

@@ -20,8 +20,9 @@ public:
     bool hasDied();
     // Writes a file under the root, creating its folders.
     void write(const QString &relative, const QByteArray &bytes) const;
-    // TarvirUvevavaz.ini for this server in the working folder.
-    void writeConfig() const;
+    // TarvirUvevavaz.ini for this server in the working folder, with the public key of the
+    // release statements.
+    void writeConfig(const QString &publicKey = QString()) const;
 
 private:
     QTemporaryDir mRoot;

@@ -5,13 +5,66 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+
+// A certificate authority and a server certificate for 127.0.0.1 made for this test alone with
+// the openssl command line; the server's key and certificate go into server.pem.
+bool makeCertificates(const QString &dir)
+{
+    const auto run = [&](const QStringList &args) {
+        QProcess p;
+        p.setWorkingDirectory(dir);
+        p.start(QStringLiteral("openssl"), args);
+        return p.waitForFinished(30000) && p.exitCode() == 0;
+    };
+    QFile ext(dir + QStringLiteral("/san.ext"));
+    if (!ext.open(QIODevice::WriteOnly) || ext.write("subjectAltName=IP:127.0.0.1\n") < 0)
+        return false;
+    ext.close();
+    const QString ec = QStringLiteral("ec_paramgen_curve:P-256");
+    if (!run({"req", "-x509", "-newkey", "ec", "-pkeyopt", ec, "-nodes", "-days", "2", "-subj",
+              "/CN=Tarvik test CA", "-keyout", "ca.key", "-out", "ca.pem"}) ||
+        !run({"req", "-newkey", "ec", "-pkeyopt", ec, "-nodes", "-subj", "/CN=127.0.0.1",
+              "-keyout", "server.key", "-out", "server.csr"}) ||
+        !run({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+              "-CAcreateserial", "-days", "2", "-extfile", "san.ext", "-out", "server.crt"}))
+        return false;
+    QFile out(dir + QStringLiteral("/server.pem"));
+    QFile crt(dir + QStringLiteral("/server.crt")), key(dir + QStringLiteral("/server.key"));
+    if (!out.open(QIODevice::WriteOnly) || !crt.open(QIODevice::ReadOnly) ||
+        !key.open(QIODevice::ReadOnly))
+        return false;
+    out.write(crt.readAll() + key.readAll());
+    return true;
+}
+
+} // namespace
+
 TestFtpServer::TestFtpServer(Kind kind)
 {
     QDir(mRoot.path()).mkpath(QStringLiteral("public_html/questions"));
     QDir(mRoot.path()).mkpath(QStringLiteral("public_html/updates"));
     QStringList args{QStringLiteral(TARVIK_FTP_SERVER_SCRIPT), mRoot.path(), user, password};
-    if (kind == Kind::Silent)
+    switch (kind) {
+    case Kind::Ftp:
+        break;
+    case Kind::Silent:
         args << QStringLiteral("silent");
+        break;
+    case Kind::Trickle:
+        args << QStringLiteral("trickle");
+        break;
+    case Kind::Slow:
+        args << QStringLiteral("slow");
+        break;
+    case Kind::Tls:
+    case Kind::TlsRequired:
+        if (!makeCertificates(mCerts.path()))
+            return;
+        args << QString::fromLatin1(kind == Kind::Tls ? "tls" : "tlsonly")
+             << mCerts.filePath(QStringLiteral("server.pem"));
+        break;
+    }
     mProcess.setProcessChannelMode(QProcess::SeparateChannels);
     mProcess.start(QStringLiteral("/usr/bin/python3"), args);
     if (!mProcess.waitForStarted(10000))
@@ -103,15 +156,16 @@ int TestFtpServer::sessionsOpen()
     return mOpened - mClosed;
 }
 
-void TestFtpServer::writeConfig(const QString &programFolder, const QString &publicKey) const
+void TestFtpServer::writeConfig(const QString &programFolder, const QString &publicKey,
+                                const QString &extra) const
 {
     QFile f(QDir(programFolder).filePath(QStringLiteral("TarvirUvevavaz.ini")));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     f.write(QStringLiteral("[UpdateServer]\r\nHost=%1\r\nPort=%2\r\nUsername=%3\r\n"
-                           "Password=\"%4\"\r\nPublicKey=%5\r\n")
+                           "Password=\"%4\"\r\nPublicKey=%5\r\n%6\r\n")
                 .arg(host())
                 .arg(mPort)
-                .arg(user, password, publicKey)
+                .arg(user, password, publicKey, extra)
                 .toUtf8());
 }

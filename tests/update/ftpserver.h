@@ -12,7 +12,9 @@
 class TestFtpServer
 {
 public:
-    enum class Kind { Ftp, Silent };
+    // Plain FTP; a server that never answers; one that sends its greeting a byte a second; one
+    // that waits 100 ms before every reply; one that offers TLS; one that requires it.
+    enum class Kind { Ftp, Silent, Trickle, Slow, Tls, TlsRequired };
     explicit TestFtpServer(Kind kind = Kind::Ftp);
     ~TestFtpServer();
 
@@ -36,13 +38,18 @@ public:
     int sessionsOpened();
     int sessionsOpen();
 
-    // TarvirUvevavaz.ini for this server in a program folder.
-    void writeConfig(const QString &programFolder, const QString &publicKey = QString()) const;
+    // TarvirUvevavaz.ini for this server in a program folder; extra lines go into its group
+    // (TLS=, CAFile=).
+    void writeConfig(const QString &programFolder, const QString &publicKey = QString(),
+                     const QString &extra = QString()) const;
+    // The certificate of the test's own authority that signed the TLS server's certificate.
+    QString caFile() const { return mCerts.filePath(QStringLiteral("ca.pem")); }
 
 private:
     void readEvents();
 
     QTemporaryDir mRoot;
+    QTemporaryDir mCerts;
     QProcess mProcess;
     int mPort = 0;
     QByteArray mBuffer;

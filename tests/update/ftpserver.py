@@ -1,10 +1,16 @@
 """A loopback FTP server for the update tests.
 
-Usage: ftpserver.py ROOT USER PASSWORD [silent]
+Usage: ftpserver.py ROOT USER PASSWORD [MODE [CERTFILE]]
 
 Prints "PORT <n>" once it listens on 127.0.0.1, then one line per event: "OPEN <session>",
-"CMD <session> <verb> <argument>" (the password is masked) and "CLOSE <session>". With "silent"
-it accepts connections and never says a word, like a server that hangs.
+"CMD <session> <verb> <argument>" (the password is masked, and marked "tls" when it came over
+an encrypted control connection) and "CLOSE <session>". MODE:
+  ftp      plain FTP (the default)
+  silent   accepts connections and never says a word, like a server that hangs
+  trickle  accepts connections and sends its greeting one byte a second
+  slow     FTP that waits 100 ms before every reply
+  tls      FTP that offers AUTH TLS with the certificate (and key) in CERTFILE
+  tlsonly  the same, and refuses a log-in without TLS
 """
 import logging
 import os
@@ -23,24 +29,37 @@ def end_with_parent():
 
 
 threading.Thread(target=end_with_parent, daemon=True).start()
-silent = len(sys.argv) > 4 and sys.argv[4] == "silent"
+mode = sys.argv[4] if len(sys.argv) > 4 else "ftp"
 
-if silent:
+
+def trickle(conn):
+    try:
+        for byte in b"220 Slow server ready\r\n" * 100:
+            conn.sendall(bytes([byte]))
+            time.sleep(1)
+    except OSError:
+        pass
+
+
+if mode in ("silent", "trickle"):
     sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     sock.bind(("127.0.0.1", 0))
     sock.listen(16)
     print("PORT", sock.getsockname()[1], flush=True)
     while True:
-        time.sleep(3600)
+        conn, _ = sock.accept()
+        if mode == "trickle":
+            threading.Thread(target=trickle, args=(conn,), daemon=True).start()
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
 logging.getLogger("pyftpdlib").setLevel(logging.ERROR)
+base = TLS_FTPHandler if mode in ("tls", "tlsonly") else FTPHandler
 
 
-class Handler(FTPHandler):
+class Handler(base):
     def on_connect(self):
         print("OPEN", id(self), flush=True)
 
@@ -48,15 +67,25 @@ class Handler(FTPHandler):
         print("CLOSE", id(self), flush=True)
 
     def pre_process_command(self, line, cmd, arg):
-        shown = "***" if cmd == "PASS" else (arg or "")
+        shown = arg or ""
+        if cmd == "PASS":
+            shown = "*** tls" if getattr(self, "_ssl_established", False) else "***"
         print("CMD", id(self), cmd, shown, flush=True)
         return super().pre_process_command(line, cmd, arg)
+
+    def respond(self, resp, *args, **kwargs):
+        if mode == "slow":
+            time.sleep(0.1)
+        return super().respond(resp, *args, **kwargs)
 
 
 authorizer = DummyAuthorizer()
 authorizer.add_user(user, password, root, perm="elr")
 Handler.authorizer = authorizer
 Handler.auth_failed_timeout = 0.1  # tests try wrong passwords on purpose
+if base is TLS_FTPHandler:
+    Handler.certfile = sys.argv[5]
+    Handler.tls_control_required = mode == "tlsonly"
 server = FTPServer(("127.0.0.1", 0), Handler)
 print("PORT", server.address[1], flush=True)
 server.serve_forever()

@@ -1,9 +1,11 @@
 #include "tests/support/programfolder.h"
 #include "tests/update/ftpserver.h"
+#include "tests/update/updatefixture.h"
 #include "update/ftpclient.h"
 #include "update/ftpcurl.h"
 #include "update/ftpdownload.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
@@ -31,20 +33,60 @@ struct DownloadFixture
     QProgressBar bar;
     QLabel text;
 
-    DownloadFixture()
+    explicit DownloadFixture(TestFtpServer::Kind kind = TestFtpServer::Kind::Ftp) : server(kind)
     {
         bar.setRange(0, 100);
         bar.setValue(0);
     }
 
+    // Runs the download to its end, as the window's event loop would.
+    FtpDownload::Outcome run(const QString &dir, const QString &file, const QString &target,
+                             const QString &password = QString(), int port = 0,
+                             qint64 maxBytes = 100000000, qint64 expectedSize = -1)
+    {
+        FtpDownload download(&bar, &text);
+        FtpDownload::Outcome outcome = FtpDownload::Outcome::Failed;
+        bool ended = false;
+        QObject::connect(&download, &FtpDownload::finished, [&](FtpDownload::Outcome o) {
+            outcome = o;
+            ended = true;
+        });
+        FtpDownload::Request r;
+        r.server.host = server.host();
+        r.server.username = server.user;
+        r.server.password = password.isEmpty() ? server.password : password;
+        r.server.port = port ? port : server.port();
+        r.ftpDir = dir;
+        r.ftpFile = file;
+        r.targetFile = target;
+        r.maxBytes = maxBytes;
+        r.expectedSize = expectedSize;
+        download.start(r);
+        EXPECT_TRUE(runUntil([&] { return ended; }, 60000));
+        lastHash = download.sha256();
+        return outcome;
+    }
     bool download(const QString &dir, const QString &file, const QString &target,
                   const QString &password = QString(), int port = 0)
     {
-        return FtpDownloadFile(server.host(), server.user,
-                               password.isEmpty() ? server.password : password,
-                               port ? port : server.port(), dir, file, target, &bar, &text);
+        return run(dir, file, target, password, port) == FtpDownload::Outcome::Done;
     }
+    QByteArray lastHash;
 };
+
+// One request of the shared client, run to its end.
+FtpReply fetch(FtpClient &ftp, const QString &folder, const QString &file, qint64 max = 1 << 20)
+{
+    FtpReply reply;
+    bool ended = false;
+    ftp.Get(folder, file, max, FtpClient::Type::Ascii, [&](const FtpReply &r) {
+        reply = r;
+        ended = true;
+    });
+    EXPECT_FALSE(ended); // the reply always comes from the event loop
+    EXPECT_TRUE(runUntil([&] { return ended; }, 60000));
+    return reply;
+}
 
 } // namespace
 
@@ -117,8 +159,9 @@ TEST(FtpDownloadFile, LargeFileInChunksWithProgress)
     EXPECT_TRUE(cmds.contains("SIZE TarvirUvevavaz1002.exe"));
     EXPECT_TRUE(cmds.contains("RETR TarvirUvevavaz1002.exe"));
     EXPECT_TRUE(f.server.commands("PASV").isEmpty() && f.server.commands("EPSV").isEmpty());
-    EXPECT_EQ(f.server.sessionsOpened(), 1);
-    EXPECT_EQ(f.server.sessionsOpen(), 0);
+    // TLS=auto: the first session asked for TLS, which a plain server does not offer.
+    EXPECT_EQ(f.server.sessionsOpened(), 2);
+    EXPECT_TRUE(runUntil([&] { return f.server.sessionsOpen() == 0; }, 5000));
 }
 
 TEST(FtpDownloadFile, EmptyFileEndsAtOnce)
@@ -164,7 +207,7 @@ TEST(FtpDownloadFile, FailuresShowTheirMessageAndLeaveNoFile)
         else
             EXPECT_TRUE(f.folder.messages.isEmpty()) << f.folder.messages.join('|').toStdString();
     }
-    EXPECT_EQ(f.server.sessionsOpen(), 0);
+    EXPECT_TRUE(runUntil([&] { return f.server.sessionsOpen() == 0; }, 5000));
 
     // A server that is not there at all.
     const int port = f.server.port();
@@ -175,24 +218,70 @@ TEST(FtpDownloadFile, FailuresShowTheirMessageAndLeaveNoFile)
     EXPECT_FALSE(f.folder.exists("there.exe"));
 }
 
-TEST(FtpDownloadFile, BrokenTransferKeepsWhatArrived)
+TEST(FtpDownloadFile, SizeLimitsAndTheHash)
+{
+    DownloadFixture f;
+    ASSERT_TRUE(f.server.isRunning());
+    const QByteArray body = randomBytes(300000);
+    f.server.write("public_html/updates/u.exe", body);
+    // The announced size must be the expected one, and no larger than the limit.
+    EXPECT_EQ(f.run("/public_html/updates", "u.exe", "u.exe", {}, 0, 1000000, 299999),
+              FtpDownload::Outcome::SizeMismatch);
+    EXPECT_EQ(f.run("/public_html/updates", "u.exe", "u.exe", {}, 0, 1000, -1),
+              FtpDownload::Outcome::TooLarge);
+    EXPECT_FALSE(f.folder.exists("u.exe"));
+    EXPECT_TRUE(f.server.commands("RETR").isEmpty()); // refused before the transfer
+    EXPECT_EQ(f.run("/public_html/updates", "u.exe", "u.exe", {}, 0, 300000, 300000),
+              FtpDownload::Outcome::Done);
+    EXPECT_EQ(f.lastHash, QCryptographicHash::hash(body, QCryptographicHash::Sha256));
+    EXPECT_TRUE(f.folder.messages.isEmpty());
+}
+
+TEST(FtpDownloadFile, BrokenTransferLeavesNoFile)
 {
     DownloadFixture f;
     ASSERT_TRUE(f.server.isRunning());
     f.server.write("public_html/updates/big.exe", QByteArray(40000000, 'x'));
-    // The server goes away while the window handles its events between two chunks.
+    // The server goes away while the download runs.
     QObject::connect(&f.bar, &QProgressBar::valueChanged, [&](int v) {
         if (v == 2)
             f.server.stop();
     });
     EXPECT_FALSE(f.download("/public_html/updates", "big.exe", "big.exe"));
     EXPECT_TRUE(f.folder.messages.isEmpty());
-    const qint64 kept = f.folder.read("big.exe").size();
-    EXPECT_GT(kept, 0);
-    EXPECT_LT(kept, 40000000);
+    EXPECT_FALSE(f.folder.exists("big.exe"));
 }
 
-TEST(FtpClient, KeepsOneConnectionAcrossSteps)
+TEST(FtpDownloadFile, CancelEndsAtOnceAndRemovesTheFile)
+{
+    DownloadFixture f(TestFtpServer::Kind::Slow);
+    ASSERT_TRUE(f.server.isRunning());
+    f.server.write("public_html/updates/big.exe", QByteArray(20000000, 'x'));
+    bool ended = false;
+    {
+        FtpDownload download(&f.bar, &f.text);
+        QObject::connect(&download, &FtpDownload::finished, [&] { ended = true; });
+        FtpDownload::Request r;
+        r.server.host = f.server.host();
+        r.server.username = f.server.user;
+        r.server.password = f.server.password;
+        r.server.port = f.server.port();
+        r.ftpDir = "/public_html/updates";
+        r.ftpFile = r.targetFile = "big.exe";
+        r.maxBytes = 20000000;
+        download.start(r);
+        runUntil([&] { return f.folder.exists("big.exe"); }, 20000);
+        QElapsedTimer t;
+        t.start();
+        download.cancel();
+        EXPECT_LT(t.elapsed(), 500);
+    }
+    runUntil([] { return false; }, 300);
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(f.folder.exists("big.exe"));
+}
+
+TEST(FtpClient, KeepsOneConnectionAcrossRequests)
 {
     TestFtpServer server;
     ASSERT_TRUE(server.isRunning());
@@ -206,26 +295,31 @@ TEST(FtpClient, KeepsOneConnectionAcrossSteps)
     ftp.Password = server.password;
     ftp.Port = server.port();
     EXPECT_FALSE(ftp.Connected());
-    ftp.Connect();
+    FtpReply r = fetch(ftp, "/public_html/questions", "qcount.txt");
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.bytes, "3\nnotes\n"); // ASCII type: libcurl hands over LF line ends
     EXPECT_TRUE(ftp.Connected());
-    ftp.ChangeDir("/public_html/questions");
-    ftp.Get("qcount.txt", "doc\\qcount.txt");
-    EXPECT_EQ(folder.lines("doc/qcount.txt"), (QStringList{"3", "notes"}));
-    ftp.Get("1.lrn", "Questions\\1.lrn");
-    EXPECT_EQ(folder.lines("Questions/1.lrn"), (QStringList{"stem", "line two"}));
-    ftp.Connect(); // a second Connect keeps the open connection
+    EXPECT_EQ(fetch(ftp, "/public_html/questions", "1.lrn").bytes, "stem\nline two\n");
 
-    // The local file is never overwritten; a missing server file leaves no local one.
-    folder.writeLines("doc/kept.txt", {"mine"});
-    EXPECT_THROW(ftp.Get("qcount.txt", "doc\\kept.txt"), FtpError);
-    EXPECT_EQ(folder.lines("doc/kept.txt"), QStringList{"mine"});
-    EXPECT_THROW(ftp.Get("9.lrn", "Questions\\9.lrn"), FtpError);
-    EXPECT_FALSE(folder.exists("Questions/9.lrn"));
-    EXPECT_THROW(ftp.ChangeDir("/public_html/nothere"), FtpError);
-    EXPECT_TRUE(ftp.Connected());
+    r = fetch(ftp, "/public_html/questions", "9.lrn");
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.notFound);
+    r = fetch(ftp, "/public_html/questions", "qcount.txt", 5);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.tooLarge);
+    EXPECT_FALSE(fetch(ftp, "/public_html/nothere", "x").ok);
 
-    EXPECT_EQ(server.sessionsOpened(), 1);
-    EXPECT_EQ(server.commands("USER").size(), 1);
+    // Requests made together run one after the other on the one connection.
+    int done = 0;
+    for (int i = 0; i < 3; ++i)
+        ftp.Get("/public_html/questions", "1.lrn", 1000, FtpClient::Type::Ascii,
+                [&](const FtpReply &reply) { done += reply.ok; });
+    EXPECT_TRUE(ftp.busy());
+    EXPECT_TRUE(runUntil([&] { return done == 3; }, 20000));
+
+    // One session asked for TLS (TLS=auto, a plain server); the oversized reply ended another.
+    EXPECT_EQ(server.sessionsOpened(), 3);
+    EXPECT_EQ(server.commands("USER").size(), 2);
     EXPECT_TRUE(server.commands().contains("TYPE A"));
     EXPECT_TRUE(server.commands("SIZE").isEmpty()); // refused in ASCII mode, so never asked
     EXPECT_TRUE(server.commands("PASV").isEmpty() && server.commands("EPSV").isEmpty());
@@ -233,57 +327,35 @@ TEST(FtpClient, KeepsOneConnectionAcrossSteps)
 
     ftp.Disconnect();
     EXPECT_FALSE(ftp.Connected());
-    EXPECT_EQ(server.sessionsOpen(), 0);
-    EXPECT_TRUE(server.commands().contains("QUIT"));
+    EXPECT_TRUE(runUntil([&] { return server.sessionsOpen() == 0; }, 5000));
 }
 
-TEST(FtpClient, RefusedOrMissingServerThrows)
+TEST(FtpClient, RefusedMissingOrSilentServerFails)
 {
     TestFtpServer server;
     ASSERT_TRUE(server.isRunning());
     ProgramFolder folder;
     FtpClient ftp;
     // No settings at all: fails before anything goes on the network.
-    EXPECT_THROW(ftp.Connect(), FtpError);
-    EXPECT_FALSE(ftp.Connected());
+    EXPECT_FALSE(fetch(ftp, "/public_html/updates", "ver.txt").ok);
 
     ftp.Host = server.host();
     ftp.Port = server.port();
     ftp.Username = server.user;
     ftp.Password = "wrong";
-    try {
-        ftp.Connect();
-        ADD_FAILURE() << "log-in with a wrong password succeeded";
-    } catch (const FtpError &e) {
-        EXPECT_FALSE(e.message().contains("wrong"));
-    }
+    FtpReply r = fetch(ftp, "/public_html/updates", "ver.txt");
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.contains("wrong"));
     EXPECT_FALSE(ftp.Connected());
 
-    ftp.Password = server.password;
-    ftp.Connect();
-    EXPECT_TRUE(ftp.Connected());
-    server.stop();
-    EXPECT_THROW(ftp.ChangeDir("/public_html/questions"), FtpError);
-    EXPECT_FALSE(ftp.Connected());
-}
-
-TEST(FtpClient, SilentServerEndsWithinTheTimeLimit)
-{
     TestFtpServer silent(TestFtpServer::Kind::Silent);
     ASSERT_TRUE(silent.isRunning());
-    ProgramFolder folder;
     const FtpTimeouts old = ftpTimeouts();
-    setFtpTimeouts({2, 2, 2});
-    FtpClient ftp;
-    ftp.Host = silent.host();
+    setFtpTimeouts({2, 2, 2, 3, 3});
     ftp.Port = silent.port();
-    ftp.Username = "u";
-    ftp.Password = "p";
-    EXPECT_THROW(ftp.Connect(), FtpError);
-    QProgressBar bar;
-    QLabel text;
-    EXPECT_FALSE(FtpDownloadFile(silent.host(), "u", "p", silent.port(), "/public_html/updates",
-                                 "x.exe", "x.exe", &bar, &text));
-    EXPECT_EQ(folder.messages, QStringList{"Host \"127.0.0.1\" is not available"});
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(fetch(ftp, "/public_html/updates", "ver.txt").ok);
+    EXPECT_LT(t.elapsed(), 10000);
     setFtpTimeouts(old);
 }

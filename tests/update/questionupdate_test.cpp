@@ -2,6 +2,8 @@
 #include "tests/update/updatefixture.h"
 #include "update/questionupdate.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -10,11 +12,16 @@ const QString kDone = "Update succesfull,please close program and reopen";
 const QString kNoConnection = "No internet conection, Connect internet and try again";
 const QString kFailed = "Question update failed, Connect internet and restart the program";
 
-// Steps the loop by hand, as its timer would.
-void runLoop(TForm2 &form)
+// Runs the update from the first tick of qdowload until its status stops changing to an end.
+void runUpdate(TForm2 &form)
 {
-    for (int i = 0; i < 50 && form.dlq.isActive(); ++i)
-        form.dlqTimer();
+    form.qdowloadTimer();
+    EXPECT_TRUE(runUntil(
+        [&] {
+            return !form.dlq.isActive() && !form.FTP.busy() &&
+                   form.updatestatus->lines() != QStringList{"Downloading Question updates..."};
+        },
+        60000));
 }
 
 QStringList questionFiles()
@@ -22,13 +29,20 @@ QStringList questionFiles()
     return QDir("Questions").entryList(QDir::Files, QDir::Name);
 }
 
+QStringList folderEntries()
+{
+    return QDir(".").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 } // namespace
 
-TEST(QuestionUpdate, FetchesTheBankFromTheHighestNumberDown)
+TEST(QuestionUpdate, FetchesTheBankFromTheHighestNumberDownAndNotesLast)
 {
     UpdateFixture f;
     ASSERT_TRUE(f.server.isRunning());
-    f.serveQuestions("3\r\nanything at all\r\n", {1, 2, 3});
+    f.serveQuestions("3\nanything at all\n", {1, 2, 3});
+    f.server.write("public_html/questions/2.lrn", questionLines(2).join("\n").toLatin1() + "\n");
+    f.server.write("public_html/questions/notes.txt", "1\tlv\tBecause.\n");
     f.folder.writeLines("doc/qcount.txt", {"99"}); // left over from an earlier attempt
     TForm2 form;
     ASSERT_TRUE(form.qdowload.isActive());
@@ -36,36 +50,40 @@ TEST(QuestionUpdate, FetchesTheBankFromTheHighestNumberDown)
 
     form.qdowloadTimer();
     EXPECT_FALSE(form.qdowload.isActive());
-    EXPECT_TRUE(form.dlq.isActive());
-    EXPECT_EQ(form.ProgressBar1->maximum(), 0); // marquee while the files come in
     EXPECT_EQ(form.updatestatus->lines(), QStringList{"Downloading Question updates..."});
-    EXPECT_EQ(f.folder.lines("doc/qcount.txt"), (QStringList{"3", "anything at all"}));
+    EXPECT_TRUE(runUntil([&] { return form.dlq.isActive(); }, 10000));
+    EXPECT_EQ(form.ProgressBar1->maximum(), 0); // marquee while the files come in
+    EXPECT_EQ(f.folder.read("doc/qcount.txt"), "3\r\nanything at all\r\n");
     EXPECT_EQ(form.details.lines(), (QStringList{"3", "anything at all"}));
+    EXPECT_TRUE(questionFiles().isEmpty()); // nothing in place before the bank is whole
 
-    runLoop(form);
+    EXPECT_TRUE(runUntil([&] { return form.updatestatus->lines() == QStringList{kDone}; }, 20000));
     EXPECT_FALSE(form.dlq.isActive());
-    EXPECT_EQ(form.updatestatus->lines(), QStringList{kDone});
     EXPECT_EQ(form.ProgressBar1->maximum(), 100);
-    EXPECT_EQ(f.server.commands("RETR"),
-              (QStringList{"RETR qcount.txt", "RETR 3.lrn", "RETR 2.lrn", "RETR 1.lrn"}));
+    EXPECT_EQ(f.server.commands("RETR"), (QStringList{"RETR qcount.txt", "RETR 3.lrn", "RETR 2.lrn",
+                                                      "RETR 1.lrn", "RETR notes.txt"}));
     EXPECT_EQ(questionFiles(), (QStringList{"1.lrn", "2.lrn", "3.lrn"}));
-    EXPECT_EQ(f.folder.lines("Questions/2.lrn"), questionLines(2));
+    EXPECT_EQ(f.folder.read("Questions/2.lrn"), questionLines(2).join("\r\n").toLatin1() + "\r\n");
+    EXPECT_EQ(f.folder.read("doc/notes.txt"), "1\tlv\tBecause.\r\n");
+    EXPECT_EQ(folderEntries(), (QStringList{"Questions", "adds", "doc", "images"}));
     EXPECT_EQ(form.Qnumber.value(), 7); // the learner's position is not the download counter
     EXPECT_TRUE(form.FTP.Connected());
-    EXPECT_EQ(f.server.sessionsOpened(), 1);
-    EXPECT_TRUE(f.folder.exists("doc/qcount.txt"));
+    EXPECT_EQ(f.server.sessionsOpened(), 2); // the first one asked for TLS (TLS=auto)
 }
 
-TEST(QuestionUpdate, SingleFileWithTheRealTimers)
+TEST(QuestionUpdate, SingleFileWithTheRealTimersKeepsLocalNotes)
 {
     UpdateFixture f;
     ASSERT_TRUE(f.server.isRunning());
     f.serveQuestions("1\r\n", {1});
+    f.folder.write("doc/notes.txt", "1\tm\tMine.\r\n");
     TForm2 form;
     EXPECT_TRUE(runUntil([&] { return form.updatestatus->lines() == QStringList{kDone}; }, 10000));
     EXPECT_FALSE(form.dlq.isActive() || form.qdowload.isActive());
-    EXPECT_EQ(f.server.commands("RETR"), (QStringList{"RETR qcount.txt", "RETR 1.lrn"}));
+    EXPECT_EQ(f.server.commands("RETR"),
+              (QStringList{"RETR qcount.txt", "RETR 1.lrn", "RETR notes.txt"}));
     EXPECT_EQ(questionFiles(), QStringList{"1.lrn"});
+    EXPECT_EQ(f.folder.read("doc/notes.txt"), "1\tm\tMine.\r\n");
 }
 
 TEST(QuestionUpdate, NoServerOrNoCountEndsInTheNoConnectionStatus)
@@ -76,7 +94,7 @@ TEST(QuestionUpdate, NoServerOrNoCountEndsInTheNoConnectionStatus)
         ASSERT_TRUE(f.server.isRunning());
         f.serveQuestions(count, {1, 2, 3});
         TForm2 form;
-        form.qdowloadTimer();
+        runUpdate(form);
         EXPECT_EQ(form.updatestatus->lines(), QStringList{kNoConnection}) << count;
         EXPECT_FALSE(form.dlq.isActive()) << count;
         EXPECT_EQ(form.ProgressBar1->maximum(), 100);
@@ -93,7 +111,7 @@ TEST(QuestionUpdate, NoServerOrNoCountEndsInTheNoConnectionStatus)
         else if (variant == 1)
             f.server.stop();
         TForm2 form;
-        form.qdowloadTimer();
+        runUpdate(form);
         EXPECT_EQ(form.updatestatus->lines(), QStringList{kNoConnection}) << variant;
         EXPECT_FALSE(form.dlq.isActive());
         EXPECT_TRUE(questionFiles().isEmpty());
@@ -101,28 +119,120 @@ TEST(QuestionUpdate, NoServerOrNoCountEndsInTheNoConnectionStatus)
     }
 }
 
-TEST(QuestionUpdate, FileMissingMidLoopLeavesNoPartialBank)
+TEST(QuestionUpdate, AFailureOrALimitKeepsNothing)
 {
-    UpdateFixture f;
-    ASSERT_TRUE(f.server.isRunning());
-    f.serveQuestions("3\r\n", {1, 3}); // 2.lrn is missing on the server
-    TForm2 form;
-    form.qdowloadTimer();
-    runLoop(form);
-    EXPECT_FALSE(form.dlq.isActive());
-    EXPECT_EQ(form.updatestatus->lines(), QStringList{kFailed});
-    EXPECT_EQ(form.ProgressBar1->maximum(), 100);
-    EXPECT_EQ(f.server.commands("RETR"),
-              (QStringList{"RETR qcount.txt", "RETR 3.lrn", "RETR 2.lrn"}));
-    // 3.lrn came, but alone it is no bank: the next start must fetch the whole bank again.
-    EXPECT_TRUE(questionFiles().isEmpty());
-    EXPECT_FALSE(form.FTP.Connected());
+    const struct
+    {
+        QByteArray count;
+        int big;             // a question file over 1 MiB, or 0
+        QList<int> served;
+        QStringList status;
+    } cases[] = {
+        {"3\r\n", 0, {1, 3}, {kFailed}}, // 2.lrn is missing on the server
+        {"10001\r\n", 0, {1}, {"The update server offers more than 10000 questions, nothing was changed"}},
+        {"3\r\n", 2, {1, 2, 3},
+         {"A question file on the update server is larger than 1 MiB, nothing was changed"}},
+    };
+    for (const auto &c : cases) {
+        UpdateFixture f;
+        ASSERT_TRUE(f.server.isRunning());
+        f.serveQuestions(c.count, c.served);
+        if (c.big)
+            f.server.write(QStringLiteral("public_html/questions/%1.lrn").arg(c.big),
+                           QByteArray(1024 * 1024 + 1, 'x'));
+        TForm2 form;
+        runUpdate(form);
+        EXPECT_EQ(form.updatestatus->lines(), c.status);
+        EXPECT_FALSE(form.dlq.isActive());
+        EXPECT_EQ(form.ProgressBar1->maximum(), 100);
+        // Nothing of it stays: the next start fetches the whole bank again.
+        EXPECT_TRUE(questionFiles().isEmpty());
+        EXPECT_EQ(folderEntries(), (QStringList{"Questions", "adds", "doc", "images"}));
+        EXPECT_FALSE(form.FTP.Connected());
+        EXPECT_LE(f.server.commands("RETR").size(), 4);
+    }
 }
 
-TEST(QuestionUpdate, CountOfTheServerFile)
+TEST(QuestionUpdate, ExitDuringTheUpdateKeepsNoPartOfTheBank)
+{
+    UpdateFixture f(QString(), TestFtpServer::Kind::Slow);
+    ASSERT_TRUE(f.server.isRunning());
+    QList<int> all;
+    for (int n = 1; n <= 40; ++n)
+        all << n;
+    f.serveQuestions("40\r\n", all);
+    TForm2 form;
+    form.show();
+    form.qdowloadTimer();
+    ASSERT_TRUE(runUntil([&] { return f.server.commands("RETR").size() >= 4; }, 30000));
+    QElapsedTimer t;
+    t.start();
+    form.TextFader9Click(); // "Exit Program"
+    EXPECT_LT(t.elapsed(), 2000);
+    const int fetched = f.server.commands("RETR").size();
+    runUntil([] { return false; }, 1000);
+    EXPECT_EQ(f.server.commands("RETR").size(), fetched); // nothing goes on unseen
+    EXPECT_FALSE(form.dlq.isActive());
+    EXPECT_TRUE(questionFiles().isEmpty());
+    EXPECT_EQ(folderEntries(), (QStringList{"Questions", "adds", "doc", "images"}));
+}
+
+TEST(QuestionUpdate, LeftoversOfAnEarlierRunAreRecognised)
+{
+    // A staging folder left by a crash goes; the empty bank is fetched.
+    {
+        UpdateFixture f;
+        f.folder.write("Questions.download/7.lrn", "half\r\n");
+        TForm2 form;
+        EXPECT_FALSE(QFileInfo::exists("Questions.download"));
+        EXPECT_TRUE(form.qdowload.isActive());
+    }
+    // A crash between the two renames of the swap: the set-aside bank comes back.
+    {
+        UpdateFixture f(QString(), TestFtpServer::Kind::Silent);
+        QDir().rmdir("Questions");
+        f.folder.write("Questions.previous/1.lrn", questionLines(1).join("\r\n").toLatin1());
+        TForm2 form;
+        EXPECT_FALSE(QFileInfo::exists("Questions.previous"));
+        EXPECT_EQ(questionFiles(), QStringList{"1.lrn"});
+        EXPECT_FALSE(form.qdowload.isActive());
+    }
+    // Half a bank from an earlier version, which fetched from the top down and stopped: it is
+    // fetched again, whole.
+    const struct
+    {
+        QList<int> present;
+        const char *count; // doc\qcount.txt, or nullptr
+        bool fetch;
+    } banks[] = {{{3, 2}, nullptr, true},  {{2, 3}, "3", true}, {{1, 2}, "3", true},
+                 {{1, 2, 3}, "3", false}, {{1, 2, 3}, nullptr, false}};
+    for (const auto &b : banks) {
+        UpdateFixture f;
+        ASSERT_TRUE(f.server.isRunning());
+        f.serveQuestions("3\r\n", {1, 2, 3});
+        for (int n : b.present)
+            f.folder.write(QStringLiteral("Questions/%1.lrn").arg(n), "old\r\n");
+        if (b.count)
+            f.folder.writeLines("doc/qcount.txt", {b.count});
+        TForm2 form;
+        EXPECT_EQ(form.qdowload.isActive(), b.fetch) << b.present.size();
+        if (!b.fetch)
+            continue;
+        runUpdate(form);
+        EXPECT_EQ(form.updatestatus->lines(), QStringList{kDone});
+        EXPECT_EQ(questionFiles(), (QStringList{"1.lrn", "2.lrn", "3.lrn"}));
+        EXPECT_EQ(f.folder.lines("Questions/3.lrn"), questionLines(3));
+    }
+}
+
+TEST(QuestionUpdate, CountOfTheServerFileAndLineEnds)
 {
     EXPECT_EQ(serverQuestionCount("3"), 3);
     EXPECT_EQ(serverQuestionCount(" 12 "), 12);
     for (const char *bad : {"", "0", "-1", "x", "1e3", "2.0"})
         EXPECT_EQ(serverQuestionCount(QString::fromLatin1(bad)), 0) << bad;
+    EXPECT_EQ(withCrLf("a\nb\r\nc\rd"), "a\r\nb\r\nc\r\nd");
+    EXPECT_EQ(withCrLf("\n\n"), "\r\n\r\n");
+    const QByteArray utf16("\xFF\xFE" "a\0\n\0", 6);
+    EXPECT_EQ(withCrLf(utf16), utf16); // UTF-16 text is kept as it is
 }

@@ -22,7 +22,9 @@ struct UpdateFixture
     TestFtpServer server;
     ProgramFolder folder;
 
-    explicit UpdateFixture(const QString &publicKey = QString())
+    explicit UpdateFixture(const QString &publicKey = QString(),
+                           TestFtpServer::Kind kind = TestFtpServer::Kind::Ftp)
+        : server(kind)
     {
         server.writeConfig(folder.path(), publicKey);
     }

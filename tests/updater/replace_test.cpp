@@ -27,14 +27,20 @@ TEST(UpdaterVersion, FirstLineOfTheVersionFile)
         EXPECT_TRUE(isUsableVersion(QString::fromLatin1(good))) << good;
 }
 
-TEST(UpdaterReplace, SwapsTheDownloadIn)
+TEST(UpdaterReplace, SwapsTheDownloadInWithOneRename)
 {
     TempFolder folder;
     folder.write("TarvirUvevavaz.exe", "old");
     folder.write("TarvirUvevavaz1002.exe", "new");
-    folder.write("TarvirUvevavaz.old", "stale from an earlier attempt");
-    const Result r = replaceTrainer("1002", 1000, {});
+    QStringList renames;
+    const Replace recording = [&](const QString &from, const QString &to, QString *why) {
+        renames << from + " -> " + to;
+        return replaceFile(from, to, why);
+    };
+    const Result r = replaceTrainer("1002", 1000, {}, recording);
     EXPECT_EQ(r.outcome, Outcome::Replaced);
+    // No moment without a trainer: the new file takes the name in one step.
+    EXPECT_EQ(renames, QStringList{"TarvirUvevavaz1002.exe -> TarvirUvevavaz.exe"});
     EXPECT_EQ(folder.read("TarvirUvevavaz.exe"), "new");
     EXPECT_EQ(folder.entries(), QStringList{"TarvirUvevavaz.exe"});
     EXPECT_TRUE(QFileInfo("TarvirUvevavaz.exe").isExecutable());
@@ -65,53 +71,47 @@ TEST(UpdaterReplace, NothingChangesWithoutAVersionOrADownload)
     EXPECT_TRUE(replaceTrainer("1002", 1000, {}).message.contains("TarvirUvevavaz1002.exe"));
 }
 
-TEST(UpdaterReplace, FailedRenamePutsTheOldTrainerBack)
+TEST(UpdaterReplace, AReplaceThatKeepsFailingKeepsTheOldTrainerAndSaysWhy)
 {
     TempFolder folder;
     folder.write("TarvirUvevavaz.exe", "old");
     folder.write("TarvirUvevavaz1002.exe", "new");
-    QStringList renames;
-    const Rename failingSecond = [&](const QString &from, const QString &to) {
-        renames << from + " -> " + to;
-        return renames.size() == 2 ? false : QFile::rename(from, to);
+    int tries = 0, idles = 0;
+    const Replace refusing = [&](const QString &, const QString &, QString *why) {
+        ++tries;
+        *why = "Operation not permitted";
+        return false;
     };
-    const Result r = replaceTrainer("1002", 1000, {}, failingSecond);
+    const Result r = replaceTrainer("1002", 300, [&] { ++idles; }, refusing);
     EXPECT_EQ(r.outcome, Outcome::NotReplaced);
-    EXPECT_EQ(renames, (QStringList{"TarvirUvevavaz.exe -> TarvirUvevavaz.old",
-                                    "TarvirUvevavaz1002.exe -> TarvirUvevavaz.exe",
-                                    "TarvirUvevavaz.old -> TarvirUvevavaz.exe"}));
+    EXPECT_GT(tries, 1); // tried again while the trainer might still be ending
+    EXPECT_GT(idles, 0);
+    EXPECT_TRUE(r.message.contains("Operation not permitted")) << r.message.toStdString();
+    EXPECT_FALSE(r.message.contains("still running"));
     EXPECT_EQ(folder.read("TarvirUvevavaz.exe"), "old");
-    EXPECT_EQ(folder.read("TarvirUvevavaz1002.exe"), "new");
-    EXPECT_FALSE(folder.exists("TarvirUvevavaz.old"));
+    EXPECT_EQ(folder.entries(), QStringList{"TarvirUvevavaz.exe"});
+
+    // A replace that works on a later try (the trainer has ended by then).
+    folder.write("TarvirUvevavaz1002.exe", "new");
+    tries = 0;
+    const Replace lateSuccess = [&](const QString &from, const QString &to, QString *why) {
+        return ++tries >= 3 && replaceFile(from, to, why);
+    };
+    EXPECT_EQ(replaceTrainer("1002", 2000, {}, lateSuccess).outcome, Outcome::Replaced);
+    EXPECT_EQ(folder.read("TarvirUvevavaz.exe"), "new");
 }
 
-#ifdef Q_OS_LINUX
-// A running program's file cannot be opened for writing; that is how the updater sees that the
-// old trainer has not ended yet.
-TEST(UpdaterReplace, WaitsForTheRunningTrainerToEnd)
+TEST(UpdaterReplace, PreviousVersionFileComesBack)
 {
     TempFolder folder;
-    QFile::copy("/bin/sleep", "TarvirUvevavaz.exe");
-    folder.write("TarvirUvevavaz1002.exe", "new");
-
-    QProcess running;
-    running.start(folder.path() + "/TarvirUvevavaz.exe", {"30"});
-    ASSERT_TRUE(running.waitForStarted(5000));
-    int idles = 0;
-    EXPECT_EQ(replaceTrainer("1002", 500, [&] { ++idles; }).outcome, Outcome::TrainerBusy);
-    EXPECT_GT(idles, 0);
-    EXPECT_TRUE(folder.exists("TarvirUvevavaz1002.exe"));
-    running.kill();
-    running.waitForFinished(5000);
-
-    QProcess ending;
-    ending.start(folder.path() + "/TarvirUvevavaz.exe", {"0.5"});
-    ASSERT_TRUE(ending.waitForStarted(5000));
-    QElapsedTimer waited;
-    waited.start();
-    EXPECT_EQ(replaceTrainer("1002", 10000, {}).outcome, Outcome::Replaced);
-    EXPECT_GE(waited.elapsed(), 300);
-    EXPECT_EQ(folder.read("TarvirUvevavaz.exe"), "new");
-    ending.waitForFinished(5000);
+    EXPECT_FALSE(restorePreviousVersion());
+    folder.write("doc/ver.txt", "1002\r\n");
+    folder.write("doc/oldver.txt", "1001\r\nkept\r\n");
+    EXPECT_TRUE(restorePreviousVersion());
+    EXPECT_EQ(folder.read("doc/ver.txt"), "1001\r\nkept\r\n");
+    EXPECT_FALSE(folder.exists("doc/oldver.txt"));
+    folder.write("doc/oldver.txt", "1001\r\n");
+    dropPreviousVersion();
+    EXPECT_FALSE(folder.exists("doc/oldver.txt"));
+    EXPECT_EQ(folder.read("doc/ver.txt"), "1001\r\nkept\r\n");
 }
-#endif

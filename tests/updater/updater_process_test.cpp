@@ -35,6 +35,7 @@ TEST(UpdaterProgram, SwapsInTheNewTrainerAndStartsIt)
     folder.write("doc/ver.txt", "1002\r\nmore\r\n");
     folder.write("TarvirUvevavaz.exe", "the old trainer");
     folder.write("TarvirUvevavaz1002.exe", standin);
+    folder.write("doc/oldver.txt", "1001\r\n");
 
     QProcess updater;
     updater.setWorkingDirectory(folder.path());
@@ -46,9 +47,10 @@ TEST(UpdaterProgram, SwapsInTheNewTrainerAndStartsIt)
     EXPECT_TRUE(waitForFile(folder.path() + "/standin.mark", 10000));
     EXPECT_EQ(folder.read("TarvirUvevavaz.exe"), standin);
     EXPECT_EQ(folder.entries(), (QStringList{"TarvirUvevavaz.exe", "standin.mark"}));
+    EXPECT_FALSE(folder.exists("doc/oldver.txt"));
 }
 
-TEST(UpdaterProgram, ProblemsEndInAMessage)
+TEST(UpdaterProgram, ProblemsEndInANoteThatClosesByItself)
 {
     const struct
     {
@@ -60,23 +62,47 @@ TEST(UpdaterProgram, ProblemsEndInAMessage)
         TempFolder folder;
         if (c.version)
             folder.write("doc/ver.txt", c.version);
+        folder.write("doc/oldver.txt", "1001\r\n");
         folder.write("TarvirUvevavaz.exe", "the old trainer");
 
         QProcess updater;
         updater.setWorkingDirectory(folder.path());
         updater.start(TARVID_EREVUZ_EXE, {});
-        ASSERT_TRUE(updater.waitForStarted(10000));
-        QByteArray said;
-        QDeadlineTimer deadline(20000);
-        while (!said.contains(c.says) && !deadline.hasExpired()) {
-            updater.waitForReadyRead(200);
-            said += updater.readAllStandardError();
-        }
+        // Nobody clicks: the updater ends by itself.
+        ASSERT_TRUE(updater.waitForFinished(30000));
+        const QByteArray said = updater.readAllStandardError();
         EXPECT_TRUE(said.contains(c.says)) << said.toStdString();
-        // The message box waits for the learner; the test is done once it is up.
-        updater.kill();
-        updater.waitForFinished(5000);
         EXPECT_EQ(folder.read("TarvirUvevavaz.exe"), "the old trainer");
+        // The version file of the installed trainer is back.
+        EXPECT_EQ(folder.read("doc/ver.txt"), "1001\r\n");
         EXPECT_EQ(folder.entries(), QStringList{"TarvirUvevavaz.exe"});
     }
+}
+
+TEST(UpdaterProgram, ImmutableTrainerIsKeptAndStartedAgainUnderItsVersion)
+{
+    TempFolder folder;
+    const QByteArray standin = fileBytes(TARVIK_STANDIN_EXE);
+    folder.write("doc/ver.txt", "1002\r\n");
+    folder.write("doc/oldver.txt", "1001\r\n");
+    folder.write("TarvirUvevavaz.exe", standin);
+    QFile::setPermissions(folder.path() + "/TarvirUvevavaz.exe",
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    folder.write("TarvirUvevavaz1002.exe", "the new trainer");
+    if (QProcess::execute("chattr", {"+i", folder.path() + "/TarvirUvevavaz.exe"}) != 0)
+        GTEST_SKIP() << "this file system cannot make a file immutable";
+
+    QProcess updater;
+    updater.setWorkingDirectory(folder.path());
+    updater.start(TARVID_EREVUZ_EXE, {});
+    const bool ended = updater.waitForFinished(40000);
+    QProcess::execute("chattr", {"-i", folder.path() + "/TarvirUvevavaz.exe"});
+    ASSERT_TRUE(ended);
+    const QByteArray said = updater.readAllStandardError();
+    EXPECT_TRUE(said.contains("could not be replaced")) << said.toStdString();
+    EXPECT_FALSE(said.contains("still running"));
+    EXPECT_TRUE(waitForFile(folder.path() + "/standin.mark", 10000)); // the old one runs again
+    EXPECT_EQ(folder.read("TarvirUvevavaz.exe"), standin);
+    EXPECT_EQ(folder.read("doc/ver.txt"), "1001\r\n");
+    EXPECT_FALSE(folder.exists("TarvirUvevavaz1002.exe"));
 }
