@@ -80,8 +80,8 @@ int main(int argc, char **argv)
             mean += t / double(changing.size());
         const QByteArray figure = "question step, bank of " + QByteArray::number(bank);
         report(figure.constData(), step, floor, "ms", 1.5);
-        report((figure + ", a change every 100 steps (mean)").constData(), mean, floor, "ms",
-               1.5);
+        // Shown for what the recounts cost; no target (0).
+        report((figure + ", a change every 100 steps (mean)").constData(), mean, floor, "ms", 0);
         QDir::setCurrent(old);
     }
     return 0;

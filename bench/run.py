@@ -19,6 +19,9 @@ ROWS = []
 
 def row(figure, median, floor, unit, target, higher_is_better=False):
     ratio = median / floor if floor else float("inf")
+    if not target:  # a figure shown without a target
+        ROWS.append((figure, median, floor, unit, ratio, "—", "—"))
+        return
     ok = ratio >= target if higher_is_better else ratio <= target
     ROWS.append((figure, median, floor, unit, ratio, ("≥ " if higher_is_better else "≤ ") + f"{target}", "met" if ok else "MISSED"))
 

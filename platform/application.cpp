@@ -6,6 +6,7 @@
 TrainerApplication::TrainerApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     installEventFilter(new ClickGate(this));
+    installEventFilter(new KeyRepeatGate(this));
 }
 
 bool TrainerApplication::notify(QObject *receiver, QEvent *event)

@@ -46,8 +46,9 @@ auto guarded(Fn fn)
     return [fn = std::move(fn)]() mutable { runGuarded(fn); };
 }
 
-template <typename Receiver>
-auto guarded(Receiver *receiver, void (Receiver::*handler)())
+// A handler's result, if it has one, is not wanted by a signal.
+template <typename Receiver, typename Result>
+auto guarded(Receiver *receiver, Result (Receiver::*handler)())
 {
     return [receiver, handler] { runGuarded([&] { (receiver->*handler)(); }); };
 }

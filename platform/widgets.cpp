@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -458,4 +459,41 @@ bool ClickGate::eventFilter(QObject *watched, QEvent *event)
     if (drop)
         event->accept();
     return drop;
+}
+
+KeyRepeatGate::KeyRepeatGate(QObject *parent) : QObject(parent)
+{
+    mClock.start();
+}
+
+bool KeyRepeatGate::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return QObject::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const int code = key->key();
+    if (code < Qt::Key_1 || code > Qt::Key_4)
+        return QObject::eventFilter(watched, event);
+    const qint64 now = mClock.elapsed();
+    if (type == QEvent::KeyRelease) {
+        mReleasedAt.insert(code, now);
+        return false;
+    }
+    // A press is offered first for the shortcuts, then delivered: one verdict serves both.
+    bool repeat;
+    if (type == QEvent::KeyPress && mRepeating.contains(code)) {
+        repeat = mRepeating.take(code);
+    } else {
+        const auto released = mReleasedAt.constFind(code);
+        repeat = key->isAutoRepeat() ||
+                 (released != mReleasedAt.constEnd() && now - released.value() <= kRepeatGapMs);
+        if (type == QEvent::ShortcutOverride)
+            mRepeating.insert(code, repeat);
+    }
+    if (!repeat)
+        return false;
+    // Taken: an accepted override keeps the shortcuts from acting; the press itself goes nowhere.
+    event->accept();
+    return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
@@ -130,6 +132,27 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+};
+
+// An application-wide filter that makes the option keys (1 to 4) act once per press. A held key
+// repeats; X servers whose repeats Qt cannot tell apart send each as a release and a press at
+// once, unmarked. So besides a press marked as a repeat, a press that comes right after its key's
+// own release (sooner than any hand lets go and presses again) is a repeat. A repeat is taken away
+// before any shortcut or widget sees it.
+class KeyRepeatGate : public QObject
+{
+public:
+    explicit KeyRepeatGate(QObject *parent = nullptr);
+    // The longest gap between a key's release and its next press that is still a repeat.
+    static constexpr qint64 kRepeatGapMs = 20;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QElapsedTimer mClock;
+    QHash<int, qint64> mReleasedAt;
+    QHash<int, bool> mRepeating; // the verdict on a key's last press, for the events that follow
 };
 
 // An application-wide filter for the second click of a double-click. A double-click on a button,

@@ -163,7 +163,9 @@ void TForm2::releaseStatementFetched(const QString &version, const QByteArray &s
     }
     if (!programDownload) {
         programDownload = new FtpDownload(ProgressBar1, DLstatus, this);
-        connect(programDownload, &FtpDownload::finished, this, &TForm2::programDownloaded);
+        connect(programDownload, &FtpDownload::finished, this, [this](FtpDownload::Outcome o) {
+            runGuarded([&] { programDownloaded(o); });
+        });
     }
     FtpDownload::Request request;
     request.server = server;

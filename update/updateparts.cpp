@@ -2,6 +2,7 @@
 
 #include "shell/Unit2.h"
 
+#include "platform/errors.h"
 #include "platform/paths.h"
 #include "update/questionupdate.h"
 #include "update/serversettings.h"
@@ -37,7 +38,7 @@ void TForm2::buildUpdateParts()
     // looked at.
     cleanUpQuestionStaging();
     handOff.setSingleShot(true);
-    connect(&handOff, &QTimer::timeout, this, &TForm2::handOffToUpdater);
+    connect(&handOff, &QTimer::timeout, this, guarded(this, &TForm2::handOffToUpdater));
     new CloseWatcher(this);
 }
 

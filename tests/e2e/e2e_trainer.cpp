@@ -38,6 +38,7 @@ int main(int argc, char **argv)
             if (Form2.ProgressBar1->value() > 0) {
                 std::fprintf(stderr, "exit clicked\n");
                 std::fflush(stderr);
+                Form2.showPage(Form2.MenuT); // Exit is an entry of the menu page
                 Form2.TextFader9Click();
             }
         });

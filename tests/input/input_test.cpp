@@ -11,7 +11,9 @@
 #include "tests/engine/runfixture.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QThread>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -275,4 +277,58 @@ TEST(TopicCards, ALongTextScrollsInsteadOfBeingCutOff)
     card->verticalScrollBar()->setValue(card->verticalScrollBar()->maximum());
     setCardText(f.Learn, QStringLiteral("short"));
     EXPECT_EQ(card->verticalScrollBar()->value(), 0);
+}
+
+namespace {
+
+// Counts the key presses that reach it, per key.
+class KeyCounter : public QWidget
+{
+public:
+    QHash<int, int> presses;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override { ++presses[e->key()]; }
+};
+
+void sendKey(QWidget *to, QEvent::Type type, int key, bool autoRepeat = false)
+{
+    QKeyEvent e(type, key, Qt::NoModifier, QString(), autoRepeat);
+    QCoreApplication::sendEvent(to, &e);
+}
+
+} // namespace
+
+TEST(KeyRepeatGate, AnOptionKeyActsOncePerPressNavigationKeysRepeat)
+{
+    // The application installs the gate; these events pass through it as the window's would.
+    KeyCounter w;
+    struct Step
+    {
+        const char *what;
+        int key;
+        bool releaseFirst; // the key's release comes right before the press, as a repeat's does
+        bool flagged;
+        int waitMs;
+        int counted; // presses of the key that reached the widget so far
+    };
+    const Step steps[] = {
+        {"first press", Qt::Key_1, false, false, 0, 1},
+        {"repeat sent as release and press", Qt::Key_1, true, false, 0, 1},
+        {"repeat marked as such", Qt::Key_1, false, true, 0, 1},
+        {"a new press after letting go", Qt::Key_1, true, false, 60, 2},
+        {"another option key", Qt::Key_4, false, false, 0, 1},
+        {"navigation keys repeat", Qt::Key_Right, false, false, 0, 1},
+        {"navigation repeat", Qt::Key_Right, true, false, 0, 2},
+        {"navigation repeat marked", Qt::Key_Right, false, true, 0, 3},
+    };
+    for (const Step &s : steps) {
+        if (s.releaseFirst) {
+            QThread::msleep(s.waitMs);
+            sendKey(&w, QEvent::KeyRelease, s.key);
+            QThread::msleep(s.waitMs);
+        }
+        sendKey(&w, QEvent::KeyPress, s.key, s.flagged);
+        EXPECT_EQ(w.presses.value(s.key), s.counted) << s.what;
+    }
 }

@@ -104,6 +104,7 @@ TEST(ProgramUpdate, CheckOffersOnlyANewerVersion)
         f.folder.writeLines("doc/tempver.txt", {"stale"});
         f.server.write("public_html/updates/ver.txt", c.offered);
         TForm2 form;
+        form.qdowload.stop(); // only the check: no bank update joins it on a slow run
         form.SpeedButton7->click();
         EXPECT_FALSE(form.SpeedButton7->isEnabled()); // the reply comes later
         check(form);
@@ -297,6 +298,7 @@ TEST(ProgramUpdate, ExitDuringTheDownloadInstallsNothing)
     ASSERT_TRUE(runUntil([&] { return f.folder.exists("TarvirUvevavaz1002.exe"); }, 30000));
     QElapsedTimer t;
     t.start();
+    form.showPage(form.MenuT); // Exit is an entry of the menu page
     form.TextFader9Click(); // "Exit Program"
     EXPECT_LT(t.elapsed(), 2000);
     EXPECT_FALSE(form.isVisible());

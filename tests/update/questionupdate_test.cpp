@@ -167,6 +167,7 @@ TEST(QuestionUpdate, ExitDuringTheUpdateKeepsNoPartOfTheBank)
     ASSERT_TRUE(runUntil([&] { return f.server.commands("RETR").size() >= 4; }, 30000));
     QElapsedTimer t;
     t.start();
+    form.showPage(form.MenuT); // Exit is an entry of the menu page
     form.TextFader9Click(); // "Exit Program"
     EXPECT_LT(t.elapsed(), 2000);
     const int fetched = f.server.commands("RETR").size();

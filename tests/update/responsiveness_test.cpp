@@ -106,6 +106,7 @@ TEST(Responsiveness, CheckAgainstAServerSendingAByteASecond)
     EXPECT_LE(stall, kLimitMs);
     QElapsedTimer t;
     t.start();
+    form.showPage(form.MenuT); // Exit is an entry of the menu page
     form.TextFader9Click(); // Exit ends it at once
     EXPECT_LT(t.elapsed(), 2000);
 }
