@@ -473,12 +473,19 @@ bool KeyRepeatGate::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     const int code = key->key();
-    if (code < Qt::Key_1 || code > Qt::Key_4)
-        return QObject::eventFilter(watched, event);
     const qint64 now = mClock.elapsed();
+    const bool optionKey = code >= Qt::Key_1 && code <= Qt::Key_4;
     if (type == QEvent::KeyRelease) {
-        mReleasedAt.insert(code, now);
+        // Only the key let go last counts: a repeat's press follows its release at once.
+        mReleasedAt.clear();
+        if (optionKey)
+            mReleasedAt.insert(code, now);
         return false;
+    }
+    if (!optionKey) {
+        if (type == QEvent::KeyPress)
+            mReleasedAt.clear();
+        return QObject::eventFilter(watched, event);
     }
     // A press is offered first for the shortcuts, then delivered: one verdict serves both.
     bool repeat;
@@ -491,6 +498,8 @@ bool KeyRepeatGate::eventFilter(QObject *watched, QEvent *event)
         if (type == QEvent::ShortcutOverride)
             mRepeating.insert(code, repeat);
     }
+    if (type == QEvent::KeyPress)
+        mReleasedAt.clear();
     if (!repeat)
         return false;
     // Taken: an accepted override keeps the shortcuts from acting; the press itself goes nowhere.

@@ -137,8 +137,8 @@ protected:
 // An application-wide filter that makes the option keys (1 to 4) act once per press. A held key
 // repeats; X servers whose repeats Qt cannot tell apart send each as a release and a press at
 // once, unmarked. So besides a press marked as a repeat, a press that comes right after its key's
-// own release (sooner than any hand lets go and presses again) is a repeat. A repeat is taken away
-// before any shortcut or widget sees it.
+// own release, with no other key between (sooner than any hand lets go and presses again), is a
+// repeat. A repeat is taken away before any shortcut or widget sees it.
 class KeyRepeatGate : public QObject
 {
 public:
