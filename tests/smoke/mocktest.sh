@@ -6,6 +6,7 @@
 # record and category counts are byte for byte what they were.
 # Usage: mocktest.sh PROGRAM_FOLDER
 set -u
+HERE=$(cd "$(dirname "$0")" && pwd)
 SRC=$1
 WORK=$(mktemp -d)
 trap 'kill $TRAINER $XVFB 2>/dev/null; rm -rf "$WORK"' EXIT
@@ -15,24 +16,7 @@ rm -f "$WORK"/*.sav "$WORK"/TarvirUvevavaz.ini "$WORK"/doc/*.mock "$WORK"/doc/*.
 cd "$WORK"
 
 DISPLAY_NUM=${TARVIK_SMOKE_DISPLAY:-$((200 + $$ % 100))}
-Xvfb :$DISPLAY_NUM -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-export DISPLAY=:$DISPLAY_NUM
-unset QT_QPA_PLATFORM
-i=0
-until xdotool getdisplaygeometry >/dev/null 2>&1; do
-    i=$((i + 1)); [ $i -gt 50 ] && { echo "Xvfb did not start"; exit 1; }; sleep 0.1
-done
-
-./TarvirUvevavaz.exe >trainer.log 2>&1 &
-TRAINER=$!
-WIN=""
-i=0
-while [ -z "$WIN" ]; do
-    i=$((i + 1)); [ $i -gt 100 ] && { echo "no trainer window"; cat trainer.log; exit 1; }
-    sleep 0.1
-    WIN=$(xdotool search --name "Tarvik Vuzurira V" 2>/dev/null | head -1)
-done
+. "$HERE/startwindow.sh"
 xdotool windowactivate --sync "$WIN" 2>/dev/null || xdotool windowfocus --sync "$WIN"
 i=0
 until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WIN" ]; do

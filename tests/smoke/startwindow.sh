@@ -1,0 +1,20 @@
+# Sourced by the real-window tests: starts Xvfb on display DISPLAY_NUM, starts the trainer of the
+# current folder on it and sets XVFB, TRAINER and WIN (the trainer's window), focused.
+Xvfb :$DISPLAY_NUM -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB=$!
+export DISPLAY=:$DISPLAY_NUM
+unset QT_QPA_PLATFORM
+i=0
+until xdotool getdisplaygeometry >/dev/null 2>&1; do
+    i=$((i + 1)); [ $i -gt 50 ] && { echo "Xvfb did not start"; exit 1; }; sleep 0.1
+done
+
+./TarvirUvevavaz.exe >trainer.log 2>&1 &
+TRAINER=$!
+WIN=""
+i=0
+while [ -z "$WIN" ]; do
+    i=$((i + 1)); [ $i -gt 100 ] && { echo "no trainer window"; cat trainer.log; exit 1; }
+    sleep 0.1
+    WIN=$(xdotool search --name "Tarvik Vuzurira V" 2>/dev/null | head -1)
+done
