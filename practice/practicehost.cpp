@@ -15,7 +15,8 @@
 #include <QFileDialog>
 #include <QPainter>
 
-namespace {
+namespace
+{
 
 // Beside the Options entry's style: a light plate with a maroon entry on it, in a row under the
 // progress chart where no other control of the menu page lies.
@@ -35,8 +36,7 @@ protected:
     }
 };
 
-struct Entry
-{
+struct Entry {
     const char *name;
     const char *text;
     QRect plate;
@@ -61,9 +61,21 @@ PracticeHost::PracticeHost(TForm2 *form, std::unique_ptr<PracticeClock> clock)
       mClock(clock ? std::move(clock) : std::make_unique<SystemClock>()),
       mRandom(RandomSource::unpredictable()), mChooseReportPath(chooseReportFile)
 {
-    mMockTest = new MockTest(this);
-    mMistakes = new MistakesPractice(this);
     buildMenuEntries();
+}
+
+MockTest *PracticeHost::mockTest()
+{
+    if (!mMockTest)
+        mMockTest = new MockTest(this);
+    return mMockTest;
+}
+
+MistakesPractice *PracticeHost::mistakes()
+{
+    if (!mMistakes)
+        mMistakes = new MistakesPractice(this);
+    return mMistakes;
 }
 
 PracticeHost::~PracticeHost() = default;
@@ -89,9 +101,8 @@ void PracticeHost::buildMenuEntries()
         if (clicks[i])
             connect(f, &TextFader::clicked, this, guarded(this, clicks[i]));
     }
-    connect(mMockEntry, &TextFader::clicked, mMockTest, guarded(mMockTest, &MockTest::open));
-    connect(mMistakesEntry, &TextFader::clicked, mMistakes,
-            guarded(mMistakes, &MistakesPractice::open));
+    connect(mMockEntry, &TextFader::clicked, this, guarded([this] { mockTest()->open(); }));
+    connect(mMistakesEntry, &TextFader::clicked, this, guarded([this] { mistakes()->open(); }));
 }
 
 bool PracticeHost::signedIn() const
@@ -170,8 +181,8 @@ void PracticeHost::progressReportClick()
 {
     if (!checkLearner())
         return;
-    const QString suggested = QDir::current().absoluteFilePath(
-        QStringLiteral("%1 progress report.pdf").arg(learner()));
+    const QString suggested =
+        QDir::current().absoluteFilePath(QStringLiteral("%1 progress report.pdf").arg(learner()));
     const QString path = mChooseReportPath(suggested);
     if (path.isEmpty())
         return;

@@ -33,8 +33,10 @@ public:
     void setClock(std::unique_ptr<PracticeClock> clock) { mClock = std::move(clock); }
     RandomSource &random() { return mRandom; }
     void setRandomSource(const RandomSource &random) { mRandom = random; }
-    MockTest *mockTest() const { return mMockTest; }
-    MistakesPractice *mistakes() const { return mMistakes; }
+    // Made with their pages on first use (the menu entry, or a test): a learner who never opens
+    // them pays nothing for them at start-up.
+    MockTest *mockTest();
+    MistakesPractice *mistakes();
 
     // The learner whose files the practice features use: signed in with a progress file.
     bool signedIn() const;

@@ -1,3 +1,4 @@
+#include "practice/practicehost.h"
 #include "shell/Unit2.h"
 #include "tests/support/programfolder.h"
 
@@ -77,8 +78,8 @@ TEST(Navigation, BackButtonsAndTheQuestionPageMenuButton)
     ProgramFolder folder;
     folder.writeQuestions(1);
     TForm2 form;
-    const char *backs[] = {"SpeedButton4", "SpeedButton5", "SpeedButton6", "SpeedButton8",
-                           "SpeedButton9", "SpeedButton10", "SpeedButton12", "SpeedButton13",
+    const char *backs[] = {"SpeedButton4",  "SpeedButton5",  "SpeedButton6",  "SpeedButton8",
+                           "SpeedButton9",  "SpeedButton10", "SpeedButton12", "SpeedButton13",
                            "SpeedButton14", "SpeedButton15", "SpeedButton16"};
     for (const char *name : backs) {
         auto *button = form.findChild<QAbstractButton *>(name);
@@ -125,11 +126,16 @@ TEST(Pages, EveryPageIsThereByName)
     ProgramFolder folder;
     folder.writeQuestions(1);
     TForm2 form;
-    const QStringList names = {"Login", "Course", "MenuT", "QuestionT", "Signs", "VuzuriraT",
-                               "Cardinal", "Driving", "Responsibilities", "Driverules",
-                               "LightVT", "MotorcycleT", "exterior",
-                               // then the pages of the practice features
-                               "MockStartT", "MockT", "MockResultT", "MistakesT"};
+    QStringList names = {"Login",     "Course",      "MenuT",   "QuestionT",        "Signs",
+                         "VuzuriraT", "Cardinal",    "Driving", "Responsibilities", "Driverules",
+                         "LightVT",   "MotorcycleT", "exterior"};
+    ASSERT_EQ(form.PageControl1->count(), names.size());
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(form.PageControl1->widget(i)->objectName(), names.at(i));
+    // The practice features add their pages when first used.
+    form.practice->mockTest();
+    form.practice->mistakes();
+    names += {"MockStartT", "MockT", "MockResultT", "MistakesT"};
     ASSERT_EQ(form.PageControl1->count(), names.size());
     for (int i = 0; i < names.size(); ++i)
         EXPECT_EQ(form.PageControl1->widget(i)->objectName(), names.at(i));
