@@ -11,6 +11,7 @@
 #include "shell/Unit2.h"
 
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 int main(int argc, char **argv)
@@ -50,12 +51,15 @@ int main(int argc, char **argv)
         form.TextFader11Click();
         const int steps = bank >= 20000 ? 300 : 600;
         // The floor: what every step must do whatever the bank's size: read one question file
-        // and save the learner's position (an atomic replace of <name>.sav).
+        // and save the learner's position (an atomic replace of <name>.sav). The file is one of
+        // the bank's, drawn at random as the run draws its questions: always the same file would
+        // stay hot in the caches and leave the floor below any real step.
         TextList saver = form.Saver;
         int position = 0;
+        QRandomGenerator pick(150);
         const double floor = medianMs(steps, [&] {
             TextList q;
-            q.loadFromFile(questionPath(150));
+            q.loadFromFile(questionPath(1 + int(pick.bounded(bank))));
             saver.set(1, QString::number(++position));
             saver.saveToFile(QStringLiteral("Bench.sav"));
         });
