@@ -67,7 +67,9 @@ export WINEPATH QT_PLUGIN_PATH
 Xvfb :"$UNIT_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 XVFB=$!
 export DISPLAY=:$UNIT_DISPLAY
-# One Wine server for all the test programs: each starts in a fraction of a second then.
+# One Wine server for all the test programs: each starts in a fraction of a second then. The
+# registry edits above may have left theirs running, which -p would refuse.
+wineserver -w
 wineserver -p
 echo "== unit tests under Wine"
 (cd "$WINBUILD" && ctest --output-on-failure -j2 -E "$EXCLUDE")

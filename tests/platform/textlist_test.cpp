@@ -131,9 +131,18 @@ TEST(Paths, ResolvesNamesWithoutRegardToCase)
 {
     ProgramFolder folder;
     folder.write("images/Stop.png", "x");
-    EXPECT_EQ(resolvePath("images\\stop.png"), QStringLiteral("images/Stop.png"));
-    EXPECT_EQ(resolvePath("IMAGES\\STOP.PNG"), QStringLiteral("images/Stop.png"));
-    EXPECT_EQ(resolvePath("Images\\new.png"), QStringLiteral("images/new.png"));
+    // A path that reaches the file, on a file system that tells case apart or not; where the
+    // file system would not find the name itself, the name as it is stored.
+    const auto reaches = [](const char *asked, const QString &stored, bool exists) {
+        const QString resolved = resolvePath(QString::fromLatin1(asked));
+        EXPECT_EQ(resolved.compare(stored, Qt::CaseInsensitive), 0) << resolved.toStdString();
+        EXPECT_EQ(QFileInfo::exists(resolved), exists) << resolved.toStdString();
+        if (QFileInfo::exists(QString::fromLatin1(asked).replace('\\', '/')) != exists)
+            EXPECT_EQ(resolved, stored);
+    };
+    reaches("images\\stop.png", QStringLiteral("images/Stop.png"), true);
+    reaches("IMAGES\\STOP.PNG", QStringLiteral("images/Stop.png"), true);
+    reaches("Images\\new.png", QStringLiteral("images/new.png"), false);
     EXPECT_EQ(resolvePath("Nothing\\New.png"), QStringLiteral("Nothing/New.png"));
     EXPECT_TRUE(fileExists("IMAGES\\stop.PNG"));
     EXPECT_FALSE(fileExists("images"));

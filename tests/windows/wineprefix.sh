@@ -1,6 +1,6 @@
 # Sourced by the Windows test scripts: wine_prefix PATH makes a fresh 64-bit Wine prefix at PATH
-# set to Windows 10, with Wine's own fonts loaded and Arial and Arial Narrow mapped to their
-# metric twins from fonts-liberation, and exports WINEPREFIX for it.
+# set to Windows 10, with Wine's own fonts and the Liberation faces loaded and Arial, Arial Narrow,
+# Times New Roman and Courier New mapped to their metric twins from fonts-liberation, and exports WINEPREFIX for it.
 wine_prefix() {
     WINEPREFIX=$1
     WINEARCH=win64
@@ -13,11 +13,20 @@ wine_prefix() {
     wineboot -i >/dev/null 2>&1
     wineserver -w
     wine winecfg -v win10 >/dev/null 2>&1
-    # Debian's Wine does not load fonts-wine by itself.
+    # Debian's Wine loads neither fonts-wine nor the system's fonts by itself: Wine's own faces
+    # and Liberation Sans (Narrow), the metric twins of Arial (Narrow), go into the prefix.
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    for f in /usr/share/fonts/truetype/liberation2/Liberation*.ttf \
+        /usr/share/fonts/truetype/liberation/LiberationSansNarrow-*.ttf; do
+        [ -f "$f" ] && cp "$f" "$WINEPREFIX/drive_c/windows/Fonts/"
+    done
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Arial' /d 'Liberation Sans' /f \
         >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Arial Narrow' \
         /d 'Liberation Sans Narrow' /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' \
+        /d 'Liberation Serif' /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' \
+        /d 'Liberation Mono' /f >/dev/null 2>&1
     wineserver -w
 }
