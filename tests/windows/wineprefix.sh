@@ -1,6 +1,7 @@
 # Sourced by the Windows test scripts: wine_prefix PATH makes a fresh 64-bit Wine prefix at PATH
 # set to Windows 10, with Wine's own fonts and the Liberation faces loaded and Arial, Arial Narrow,
-# Times New Roman and Courier New mapped to their metric twins from fonts-liberation, and exports WINEPREFIX for it.
+# Times New Roman and Courier New mapped to their metric twins from fonts-liberation, and exports
+# WINEPREFIX for it.
 wine_prefix() {
     WINEPREFIX=$1
     WINEARCH=win64
