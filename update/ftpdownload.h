@@ -1,8 +1,8 @@
 #pragma once
 
 #include "update/serversettings.h"
+#include "update/sha256.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QObject>
 #include <QPointer>
@@ -69,7 +69,7 @@ private:
     std::unique_ptr<PaintThrottle> mThrottle;
     Step mStep = Step::Idle;
     QFile mFile;
-    QCryptographicHash mHash{QCryptographicHash::Sha256};
+    Sha256 mHash;
     qint64 mReceived = 0;
     quint32 mRemoteSize = 0;
     qint64 mChunkFill = 0; // bytes of the current 4096-byte chunk received so far
