@@ -1,5 +1,7 @@
 #include "update/ftpcurl.h"
 
+#include "platform/netsocket.h"
+
 #include <QStringList>
 #include <QUrl>
 
@@ -10,13 +12,6 @@ FtpTimeouts &timeouts()
     return t;
 }
 
-// libcurl's global set-up is not thread-safe; the trainer is one thread, so doing it on first
-// use is enough.
-void ensureCurlGlobal()
-{
-    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    Q_UNUSED(done);
-}
 } // namespace
 
 const FtpTimeouts &ftpTimeouts()
@@ -31,9 +26,17 @@ void setFtpTimeouts(const FtpTimeouts &t)
 
 namespace ftpcurl {
 
+void ensureGlobal()
+{
+    // Every request forms its URL here on the window's thread first, so the first call comes
+    // before any worker thread starts.
+    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Q_UNUSED(done);
+}
+
 QByteArray url(const QString &host, int port, const QString &folder, const QString &file)
 {
-    ensureCurlGlobal();
+    ensureGlobal();
     if (host.isEmpty() || port <= 0 || port > 65535)
         return {};
     // An FTP URL's path is relative to the log-in folder; "%2F" makes it absolute.
@@ -129,6 +132,45 @@ void shutdownSocket(curl_socket_t socket)
     // curl.h brings the system's socket header on every platform; 2 is SHUT_RDWR and SD_BOTH.
     if (socket != CURL_SOCKET_BAD)
         ::shutdown(socket, 2);
+}
+
+void SocketWatch::attach(CURL *h)
+{
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, &SocketWatch::open);
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &SocketWatch::close);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, this);
+}
+
+void SocketWatch::shutAll()
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mClosing = true;
+    for (const curl_socket_t s : mSockets)
+        shutdownSocket(s);
+}
+
+curl_socket_t SocketWatch::open(void *watch, curlsocktype, curl_sockaddr *address)
+{
+    auto *self = static_cast<SocketWatch *>(watch);
+    const std::lock_guard<std::mutex> lock(self->mMutex);
+    if (self->mClosing)
+        return CURL_SOCKET_BAD; // the handle is being ended: no new connection
+    const curl_socket_t s = ::socket(address->family, address->socktype, address->protocol);
+    if (s != CURL_SOCKET_BAD)
+        self->mSockets.insert(s);
+    return s;
+}
+
+int SocketWatch::close(void *watch, curl_socket_t s)
+{
+    auto *self = static_cast<SocketWatch *>(watch);
+    {
+        const std::lock_guard<std::mutex> lock(self->mMutex);
+        self->mSockets.erase(s);
+    }
+    closeNetSocket(qintptr(s));
+    return 0;
 }
 
 } // namespace ftpcurl

@@ -10,6 +10,9 @@
 
 #include <curl/curl.h>
 
+#include <mutex>
+#include <set>
+
 // Time limits of every FTP step, so that a dead, silent or trickling server ends in a failure,
 // never in an update that runs for ever.
 struct FtpTimeouts
@@ -46,5 +49,30 @@ bool plainRetry(UpdateServerSettings::Tls tls, CURLcode code);
 // Ends the connection behind a socket at once, so that closing a handle never waits for a
 // server's goodbye.
 void shutdownSocket(curl_socket_t socket);
+
+// libcurl's global set-up, which is not thread-safe: done on the window's thread before any
+// worker thread runs libcurl.
+void ensureGlobal();
+
+// The sockets a libcurl handle opens, known to another thread: the thread that owns a handle
+// running on a worker can end all its connections at once (the worker's libcurl call then
+// returns) without touching the handle. Once shut, the handle opens no new socket, and a socket
+// is forgotten before it is closed, so a descriptor number reused elsewhere is never shut.
+class SocketWatch
+{
+public:
+    // Lets the handle's sockets be opened and closed through this watch, which must outlive them.
+    void attach(CURL *handle);
+    // Shuts every open socket of the handle and refuses new ones.
+    void shutAll();
+
+private:
+    static curl_socket_t open(void *watch, curlsocktype purpose, curl_sockaddr *address);
+    static int close(void *watch, curl_socket_t socket);
+
+    std::mutex mMutex;
+    std::set<curl_socket_t> mSockets;
+    bool mClosing = false;
+};
 
 } // namespace ftpcurl
