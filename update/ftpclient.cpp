@@ -1,10 +1,10 @@
 #include "update/ftpclient.h"
 
-#include "update/curlloop.h"
 #include "update/ftpcurl.h"
 
 #include <QThread>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -56,10 +56,22 @@ struct FtpClient::Request
     Done done;
 };
 
-// The thread that runs the client's libcurl handle. Its event loop drives the transfers through
-// a CurlLoop; every result goes back to the client's thread as a queued call. The handle, the
-// loop and their sockets belong to this thread alone: the client ends them by shutting the
-// sockets (SocketWatch) and ending the thread, which cleans up on its way out.
+// The end of one job of the worker.
+struct FtpWorkerResult
+{
+    quint64 generation = 0;
+    int code = 0; // CURLcode
+    QByteArray bytes;
+    bool overflow = false;
+    bool tlsStarted = false; // the server accepted TLS on this job's connection
+    QString error;
+};
+
+// The thread that runs the client's libcurl handle. Its event loop takes one job at a time and
+// drives it to its end with libcurl's own waits, which block this thread only; every result goes
+// back to the client's thread as a queued call. The handle and its sockets belong to this thread
+// alone: the client ends them by shutting the sockets (SocketWatch) and waking the wait, which
+// ends a running job at once, and by ending the thread, which cleans up on its way out.
 class FtpWorker : public QThread
 {
 public:
@@ -74,9 +86,9 @@ public:
         FtpClient::Type type;
         qint64 limit = 0;
     };
+    using Result = FtpWorkerResult;
     // Runs on the client's thread with a finished job's result.
-    using Deliver = std::function<void(quint64 generation, int code, const QByteArray &bytes,
-                                       bool overflow, const QString &error)>;
+    using Deliver = std::function<void(const Result &)>;
 
     FtpWorker(QObject *receiver, Deliver deliver)
         : mReceiver(receiver), mDeliver(std::move(deliver))
@@ -105,7 +117,13 @@ public:
             const std::lock_guard<std::mutex> lock(mDeliverMutex);
             mReceiver = nullptr;
         }
+        mStopping = true;
         mSockets.shutAll();
+        {
+            const std::lock_guard<std::mutex> lock(mMultiMutex);
+            if (mMulti)
+                curl_multi_wakeup(mMulti);
+        }
         quit();
         if (wait(1500))
             return true;
@@ -116,15 +134,22 @@ public:
 protected:
     void run() override
     {
+        {
+            const std::lock_guard<std::mutex> lock(mMultiMutex);
+            mMulti = curl_multi_init();
+            if (mMulti)
+                curl_multi_setopt(mMulti, CURLMOPT_MAXCONNECTS, 1L);
+        }
         exec();
-        // Still on this thread: the handle and the loop go with it. Their sockets are shut, so
-        // libcurl says no goodbye it would wait for.
-        if (mLoop && mCurl)
-            mLoop->cancel(mCurl);
+        // Still on this thread: the handle goes with it. Its sockets are shut, so libcurl says no
+        // goodbye it would wait for.
         if (mCurl)
             curl_easy_cleanup(mCurl);
         mCurl = nullptr;
-        mLoop.reset();
+        const std::lock_guard<std::mutex> lock(mMultiMutex);
+        if (mMulti)
+            curl_multi_cleanup(mMulti); // closes the kept control connection
+        mMulti = nullptr;
     }
 
 private:
@@ -132,14 +157,15 @@ private:
     {
         mSink = Sink{QByteArray(), job.limit, false};
         mError[0] = 0;
-        if (!mLoop)
-            mLoop = std::make_unique<CurlLoop>(&mInbox);
+        mTlsStarted = false;
         if (!mCurl) {
             mCurl = curl_easy_init();
-            if (mCurl)
+            if (mCurl) {
                 mSockets.attach(mCurl);
+                ftpcurl::watchTlsStart(mCurl, &mTlsStarted);
+            }
         }
-        if (!mCurl || !mLoop->multi()) {
+        if (!mCurl || !mMulti || mStopping) {
             qstrncpy(mError, "The FTP library could not be started", sizeof mError);
             done(job.generation, CURLE_FAILED_INIT);
             return;
@@ -153,18 +179,49 @@ private:
         curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, job.type == FtpClient::Type::Ascii ? 1L : 0L);
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, &mSink);
-        const quint64 generation = job.generation;
-        if (!mLoop->start(h, [this, generation](CURLcode rc) { done(generation, rc); })) {
-            qstrncpy(mError, "The FTP library could not be started", sizeof mError);
-            done(generation, CURLE_FAILED_INIT);
+        done(job.generation, perform(h));
+    }
+
+    // Runs the transfer to its end: the file is in, the step failed or its time is up, or the
+    // client is stopping. libcurl 7.88 sometimes sets no wake-up while it waits to open a passive
+    // data connection on a kept control connection; a short wait lets it go on after at most that
+    // long (its own blocking call waits up to a second there).
+    CURLcode perform(CURL *h)
+    {
+        if (curl_multi_add_handle(mMulti, h) != CURLM_OK)
+            return CURLE_FAILED_INIT;
+        CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+        bool finished = false;
+        while (!finished && !mStopping) {
+            int running = 0;
+            if (curl_multi_perform(mMulti, &running) != CURLM_OK)
+                break;
+            int left = 0;
+            while (CURLMsg *msg = curl_multi_info_read(mMulti, &left)) {
+                if (msg->msg == CURLMSG_DONE && msg->easy_handle == h) {
+                    result = msg->data.result;
+                    finished = true;
+                }
+            }
+            if (!finished && curl_multi_poll(mMulti, nullptr, 0, 20, nullptr) != CURLM_OK)
+                break;
         }
+        curl_multi_remove_handle(mMulti, h); // the connection stays in the multi handle's cache
+        return result;
     }
 
     void done(quint64 generation, int code)
     {
         if (mCurl)
             curl_easy_setopt(mCurl, CURLOPT_ERRORBUFFER, nullptr);
-        const QString error =
+        Result result;
+        result.generation = generation;
+        result.code = code;
+        result.bytes = std::move(mSink.data);
+        mSink.data = QByteArray();
+        result.overflow = mSink.overflow;
+        result.tlsStarted = mTlsStarted;
+        result.error =
             mSink.overflow ? QStringLiteral("The server file is larger than allowed")
                            : QString::fromLocal8Bit(mError[0] ? mError
                                                               : curl_easy_strerror(CURLcode(code)))
@@ -173,20 +230,19 @@ private:
         if (!mReceiver)
             return;
         QMetaObject::invokeMethod(
-            mReceiver,
-            [deliver = mDeliver, generation, code, bytes = std::move(mSink.data),
-             overflow = mSink.overflow,
-             error] { deliver(generation, code, bytes, overflow, error); },
-            Qt::QueuedConnection);
-        mSink.data = QByteArray();
+            mReceiver, [deliver = mDeliver, result] { deliver(result); }, Qt::QueuedConnection);
     }
 
     QObject mInbox; // lives on this thread: posted jobs run here
-    std::unique_ptr<CurlLoop> mLoop;
+    // Made and ended on this thread; the mutex guards its pointer for stop()'s wake-up call.
+    std::mutex mMultiMutex;
+    CURLM *mMulti = nullptr;
+    std::atomic<bool> mStopping{false};
     CURL *mCurl = nullptr;
     ftpcurl::SocketWatch mSockets;
     Sink mSink;
     char mError[CURL_ERROR_SIZE] = {};
+    bool mTlsStarted = false;
     // Results go to mReceiver (on the client's thread) until stop() clears it.
     std::mutex mDeliverMutex;
     QObject *mReceiver;
@@ -231,22 +287,23 @@ void FtpClient::startNext()
         // Like every other end, the callback comes from the event loop.
         QMetaObject::invokeMethod(
             &mGuard, [this, current = mCurrent] {
-                if (mCurrent == current)
-                    finish(CURLE_URL_MALFORMAT, QByteArray(), false,
-                           QStringLiteral("No update server is configured"));
+                if (mCurrent != current)
+                    return;
+                FtpWorker::Result result;
+                result.code = CURLE_URL_MALFORMAT;
+                result.error = QStringLiteral("No update server is configured");
+                finish(result);
             },
             Qt::QueuedConnection);
         return;
     }
     if (!mWorker) {
         ftpcurl::ensureGlobal();
-        mWorker = std::make_unique<FtpWorker>(
-            &mGuard, [this](quint64 generation, int code, const QByteArray &bytes,
-                            bool overflow, const QString &error) {
-                // A result of a connection closed since is of no one's concern.
-                if (generation == mGeneration && mCurrent)
-                    finish(code, bytes, overflow, error);
-            });
+        mWorker = std::make_unique<FtpWorker>(&mGuard, [this](const FtpWorker::Result &result) {
+            // A result of a connection closed since is of no one's concern.
+            if (result.generation == mGeneration && mCurrent)
+                finish(result);
+        });
         mWorker->start();
     }
     FtpWorker::Job job;
@@ -261,14 +318,14 @@ void FtpClient::startNext()
     mWorker->post(job);
 }
 
-void FtpClient::finish(int code, const QByteArray &bytes, bool overflow, const QString &error)
+void FtpClient::finish(const FtpWorkerResult &result)
 {
-    const auto rc = CURLcode(code);
+    const auto rc = CURLcode(result.code);
     const std::shared_ptr<Request> r = std::move(mCurrent);
     mCurrent.reset();
     if (!r)
         return;
-    if (ftpcurl::plainRetry(r->tls, rc)) {
+    if (ftpcurl::plainRetry(r->tls, rc, result.tlsStarted)) {
         // TLS=auto and a server without TLS: the same request in plain FTP, first in line.
         r->tls = UpdateServerSettings::Tls::Off;
         mServerWithoutTls = true;
@@ -280,16 +337,16 @@ void FtpClient::finish(int code, const QByteArray &bytes, bool overflow, const Q
     reply.ok = rc == CURLE_OK;
     if (reply.ok) {
         mConnected = true;
-        reply.bytes = bytes;
+        reply.bytes = result.bytes;
     } else {
         if (losesConnection(rc))
             mConnected = false;
-        reply.tooLarge = overflow;
+        reply.tooLarge = result.overflow;
         reply.notFound = rc == CURLE_REMOTE_FILE_NOT_FOUND || rc == CURLE_FTP_COULDNT_RETR_FILE;
         const ftpcurl::Failure kind = ftpcurl::classify(rc);
         reply.tlsRefused = kind == ftpcurl::Failure::TlsRefused;
         reply.tlsFailed = kind == ftpcurl::Failure::TlsFailed;
-        reply.error = error;
+        reply.error = result.error;
     }
     // The callback may ask for more (queued behind waiting requests) or disconnect.
     if (r->done)

@@ -11,6 +11,7 @@
 #include <memory>
 
 class FtpWorker;
+struct FtpWorkerResult;
 
 // The end of one request of the shared client.
 struct FtpReply
@@ -68,7 +69,7 @@ private:
     struct Request;
     void startNext();
     void closeConnection();
-    void finish(int code, const QByteArray &bytes, bool overflow, const QString &error);
+    void finish(const FtpWorkerResult &result);
 
     // Runs libcurl; made with the first request after a close, ended by every close.
     std::unique_ptr<FtpWorker> mWorker;

@@ -33,7 +33,8 @@ namespace ftpcurl {
 // a file in it; empty when the host or the port cannot form one.
 QByteArray url(const QString &host, int port, const QString &folder, const QString &file = {});
 
-// Account, TLS, active data connections, one CWD per folder, time limits, no signals.
+// Account, TLS, data connections (active; passive with TLS), one CWD per folder, time limits, no
+// signals.
 void setCommonOptions(CURL *handle, const QString &user, const QString &password,
                       UpdateServerSettings::Tls tls, const QString &caFile);
 
@@ -43,8 +44,13 @@ enum class Failure { Other, TlsRefused, TlsFailed };
 Failure classify(CURLcode code);
 
 // True when TLS=auto met a server that does not offer TLS: the step is then made again in plain
-// FTP. A failed handshake or certificate never leads here.
-bool plainRetry(UpdateServerSettings::Tls tls, CURLcode code);
+// FTP. A failed handshake or certificate never leads here, nor a server that took TLS for the
+// log-in (tlsStarted, see watchTlsStart) and then refused it for the files.
+bool plainRetry(UpdateServerSettings::Tls tls, CURLcode code, bool tlsStarted);
+
+// Sets *started once the handle begins a TLS handshake (the server accepted AUTH TLS). The flag
+// must outlive the transfer; the caller clears it before each one.
+void watchTlsStart(CURL *handle, bool *started);
 
 // Ends the connection behind a socket at once, so that closing a handle never waits for a
 // server's goodbye.

@@ -16,8 +16,8 @@ class QLabel;
 class QProgressBar;
 
 // The chunked download of one file of an FTP server folder into a file of the working folder
-// (the program update's FtpDownloadFile): its own connection, active data connections, image
-// type, driven from the event loop. The steps log in, change to the folder, look the file up
+// (the program update's FtpDownloadFile): its own connection, active data connections (passive
+// ones, encrypted, when TLS is in use), image type, driven from the event loop. The steps log in, change to the folder, look the file up
 // and fetch it; failures to reach the server, to change to the folder or to find the file are
 // shown as messages, as they always were. For every 4096 bytes received the progress bar shows
 // the percentage and the progress text "<received> of <size> / <percentage> %"; the window
@@ -75,6 +75,7 @@ private:
     qint64 mChunkFill = 0; // bytes of the current 4096-byte chunk received so far
     bool mOverflow = false;
     bool mWriteFailed = false;
+    bool mTlsStarted = false; // the server accepted TLS (see ftpcurl::watchTlsStart)
 };
 
 // A byte count for the progress text: "999 bytes", "1.00 Kb", "2.50 Mb" (units of 1000, two
