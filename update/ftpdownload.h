@@ -17,11 +17,12 @@ class QProgressBar;
 
 // The chunked download of one file of an FTP server folder into a file of the working folder
 // (the program update's FtpDownloadFile): its own connection, active data connections (passive
-// ones, encrypted, when TLS is in use), image type, driven from the event loop. The steps log in, change to the folder, look the file up
-// and fetch it; failures to reach the server, to change to the folder or to find the file are
-// shown as messages, as they always were. For every 4096 bytes received the progress bar shows
-// the percentage and the progress text "<received> of <size> / <percentage> %"; the window
-// repaints them at most at the display's rate. A download that does not end well leaves no file.
+// ones, encrypted, when TLS is in use), image type, driven from the event loop. The steps log in,
+// change to the folder, look the file up and fetch it; failures to reach the server, to change to
+// the folder or to find the file are shown as messages, as they always were. For every 4096 bytes
+// received the progress bar shows the percentage and the progress text "<received> of <size> /
+// <percentage> %"; the window repaints them at most at the display's rate. A download that does
+// not end well leaves no file.
 class FtpDownload : public QObject
 {
     Q_OBJECT
