@@ -6,9 +6,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 
-CurlLoop::CurlLoop(QObject *callbackContext)
-    : mCallbackContext(callbackContext ? callbackContext : QCoreApplication::instance()),
-      mMulti(curl_multi_init())
+CurlLoop::CurlLoop(QObject *parent) : QObject(parent), mMulti(curl_multi_init())
 {
     mTimer.setSingleShot(true);
     connect(&mTimer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
@@ -149,7 +147,7 @@ void CurlLoop::collectFinished()
         // loop, neither of which may happen inside libcurl's own call. A loop deleted before
         // then calls nothing.
         QMetaObject::invokeMethod(
-            mCallbackContext,
+            QCoreApplication::instance(),
             [self = QPointer<CurlLoop>(this), done, result] {
                 if (self)
                     done(result);

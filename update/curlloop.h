@@ -10,20 +10,18 @@
 
 class QSocketNotifier;
 
-// Drives libcurl transfers from the event loop of the thread that made it: one multi handle whose
-// sockets are watched by socket notifiers and whose time-outs run on a timer, so no network wait
-// blocks the loop (save those libcurl makes inside its own calls). A finished transfer's callback
-// runs later from the event loop, never inside libcurl.
+// Drives libcurl transfers from the window's event loop (the program download): one multi handle
+// whose sockets are watched by socket notifiers and whose time-outs run on a timer, so no network
+// wait blocks the thread but the one libcurl makes inside its own call for the reply that ends a
+// file transfer. A finished transfer's callback runs later from the event loop, never inside
+// libcurl.
 class CurlLoop : public QObject
 {
     Q_OBJECT
 public:
     using Done = std::function<void(CURLcode)>;
 
-    // Callbacks are delivered through callbackContext, an object of the same thread that outlives
-    // the loop (the application object when none is given), so that a callback may delete the
-    // loop.
-    explicit CurlLoop(QObject *callbackContext = nullptr);
+    explicit CurlLoop(QObject *parent = nullptr);
     ~CurlLoop() override;
 
     // Starts the transfer set up on the handle; done gets its result. False when libcurl would
@@ -53,7 +51,6 @@ private:
     void act(curl_socket_t s, int flags);
     void collectFinished();
 
-    QObject *mCallbackContext;
     CURLM *mMulti = nullptr;
     QTimer mTimer;
     std::map<curl_socket_t, Watch> mSockets;
