@@ -53,6 +53,11 @@ int main(int argc, char **argv)
     form.show();
     form.showPage(form.MenuT);
     form.showStatus();
+    // The window's first paint is no part of any download: let it happen before the first one.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QTemporaryDir work;
     QDir::setCurrent(work.path());
 

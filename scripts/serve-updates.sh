@@ -4,9 +4,9 @@
 # password, the port and the public key of the folder. Runs until stopped with Ctrl+C.
 # Usage: sh scripts/serve-updates.sh [--tls] SERVER_ROOT [PROGRAM_FOLDER [PORT]]
 # The program folder defaults to the staged build/program; the port to a free one. With --tls the
-# server requires explicit TLS on the control connection (AUTH TLS) with a certificate for
-# 127.0.0.1 from its own certificate authority, made afresh in SERVER_ROOT/tls; the configuration
-# then says TLS=require and CAFile= that authority's certificate.
+# server requires explicit TLS on the control and the data connections (AUTH TLS, PROT P) with a
+# certificate for 127.0.0.1 from its own certificate authority, made afresh in SERVER_ROOT/tls;
+# the configuration then says TLS=require and CAFile= that authority's certificate.
 set -eu
 tls=
 if [ "${1:-}" = --tls ]; then
@@ -77,16 +77,31 @@ TARVIK_FTP_PASSWORD=$password
 export TARVIK_FTP_PASSWORD
 exec $python -c 'import os, sys
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
+from pyftpdlib.handlers import FTPHandler, TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 root, port, user, certificate = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 authorizer = DummyAuthorizer()
 authorizer.add_user(user, os.environ.pop("TARVIK_FTP_PASSWORD"), root, perm="elr")
+
+
+class Data(TLS_DTPHandler):
+    # The trainer starts a data connection TLS handshake as soon as it connects, before its RETR;
+    # pyftpdlib would take a connection readable that early for a client gone and close it.
+    def readable(self):
+        if self._ssl_accepting or self._ssl_want_read:
+            return True
+        if self._ssl_established and not self._initialized:
+            return False
+        return super().readable()
+
+
 handler = FTPHandler
 if certificate:
     handler = TLS_FTPHandler
     handler.certfile = certificate
     handler.tls_control_required = True
+    handler.tls_data_required = True
+    handler.dtp_handler = Data
 handler.authorizer = authorizer
 FTPServer(("127.0.0.1", port), handler).serve_forever()' "$root" "$port" "$user" \
     "${tls:+$tlsdir/server.pem}"

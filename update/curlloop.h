@@ -10,9 +10,10 @@
 
 class QSocketNotifier;
 
-// Drives libcurl transfers from the window's event loop: one multi handle whose sockets are
-// watched by socket notifiers and whose time-outs run on a timer, so no network wait ever blocks
-// the thread. A finished transfer's callback runs later from the event loop, never inside
+// Drives libcurl transfers from the window's event loop (the program download): one multi handle
+// whose sockets are watched by socket notifiers and whose time-outs run on a timer, so no network
+// wait blocks the thread but the one libcurl makes inside its own call for the reply that ends a
+// file transfer. A finished transfer's callback runs later from the event loop, never inside
 // libcurl.
 class CurlLoop : public QObject
 {

@@ -1,9 +1,11 @@
 #include "update/ftpclient.h"
 
-#include "update/curlloop.h"
 #include "update/ftpcurl.h"
 
-#include <QCoreApplication>
+#include <QThread>
+
+#include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -50,9 +52,201 @@ struct FtpClient::Request
     UpdateServerSettings::Tls tls;
     QString caFile;
     Type type;
+    qint64 limit = 0;
     Done done;
-    Sink sink;
-    char error[CURL_ERROR_SIZE] = {};
+};
+
+// The end of one job of the worker.
+struct FtpWorkerResult
+{
+    quint64 generation = 0;
+    int code = 0; // CURLcode
+    QByteArray bytes;
+    bool overflow = false;
+    bool tlsStarted = false; // the server accepted TLS on this job's connection
+    QString error;
+};
+
+// The thread that runs the client's libcurl handle. Its event loop takes one job at a time and
+// drives it to its end with libcurl's own waits, which block this thread only; every result goes
+// back to the client's thread as a queued call. The handle and its sockets belong to this thread
+// alone: the client ends them by shutting the sockets (SocketWatch) and waking the wait, which
+// ends a running job at once, and by ending the thread, which cleans up on its way out.
+class FtpWorker : public QThread
+{
+public:
+    struct Job
+    {
+        quint64 generation = 0;
+        QByteArray url;
+        QString user;
+        QString password;
+        UpdateServerSettings::Tls tls;
+        QString caFile;
+        FtpClient::Type type;
+        qint64 limit = 0;
+    };
+    using Result = FtpWorkerResult;
+    // Runs on the client's thread with a finished job's result.
+    using Deliver = std::function<void(const Result &)>;
+
+    FtpWorker(QObject *receiver, Deliver deliver)
+        : mReceiver(receiver), mDeliver(std::move(deliver))
+    {
+        mInbox.moveToThread(this);
+    }
+
+    // Reached only once the thread has ended (stop() or the end of a thread left to itself).
+    ~FtpWorker() override
+    {
+        quit();
+        wait();
+    }
+
+    void post(const Job &job)
+    {
+        QMetaObject::invokeMethod(&mInbox, [this, job] { runJob(job); }, Qt::QueuedConnection);
+    }
+
+    // Ends the connections at once and then the thread; no result is delivered after this. A
+    // thread that does not end in time (libcurl stuck outside any socket, such as a name look-up)
+    // is left to end on its own and delete itself; the caller must then let go of it.
+    bool stop()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mDeliverMutex);
+            mReceiver = nullptr;
+        }
+        mStopping = true;
+        mSockets.shutAll();
+        {
+            const std::lock_guard<std::mutex> lock(mMultiMutex);
+            if (mMulti)
+                curl_multi_wakeup(mMulti);
+        }
+        quit();
+        if (wait(1500))
+            return true;
+        connect(this, &QThread::finished, this, &QObject::deleteLater);
+        return false;
+    }
+
+protected:
+    void run() override
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mMultiMutex);
+            mMulti = curl_multi_init();
+            if (mMulti)
+                curl_multi_setopt(mMulti, CURLMOPT_MAXCONNECTS, 1L);
+        }
+        exec();
+        // Still on this thread: the handle goes with it. Its sockets are shut, so libcurl says no
+        // goodbye it would wait for.
+        if (mCurl)
+            curl_easy_cleanup(mCurl);
+        mCurl = nullptr;
+        const std::lock_guard<std::mutex> lock(mMultiMutex);
+        if (mMulti)
+            curl_multi_cleanup(mMulti); // closes the kept control connection
+        mMulti = nullptr;
+    }
+
+private:
+    void runJob(const Job &job)
+    {
+        mSink = Sink{QByteArray(), job.limit, false};
+        mError[0] = 0;
+        mTlsStarted = false;
+        if (!mCurl) {
+            mCurl = curl_easy_init();
+            if (mCurl) {
+                mSockets.attach(mCurl);
+                ftpcurl::watchTlsStart(mCurl, &mTlsStarted);
+            }
+        }
+        if (!mCurl || !mMulti || mStopping) {
+            qstrncpy(mError, "The FTP library could not be started", sizeof mError);
+            done(job.generation, CURLE_FAILED_INIT);
+            return;
+        }
+        CURL *h = mCurl;
+        ftpcurl::setCommonOptions(h, job.user, job.password, job.tls, job.caFile);
+        curl_easy_setopt(h, CURLOPT_TIMEOUT, long(ftpTimeouts().stepSeconds));
+        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, mError);
+        curl_easy_setopt(h, CURLOPT_URL, job.url.constData());
+        curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+        curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, job.type == FtpClient::Type::Ascii ? 1L : 0L);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &mSink);
+        done(job.generation, perform(h));
+    }
+
+    // Runs the transfer to its end: the file is in, the step failed or its time is up, or the
+    // client is stopping. libcurl 7.88 sometimes sets no wake-up while it waits to open a passive
+    // data connection on a kept control connection; a short wait lets it go on after at most that
+    // long (its own blocking call waits up to a second there).
+    CURLcode perform(CURL *h)
+    {
+        if (curl_multi_add_handle(mMulti, h) != CURLM_OK)
+            return CURLE_FAILED_INIT;
+        CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+        bool finished = false;
+        while (!finished && !mStopping) {
+            int running = 0;
+            if (curl_multi_perform(mMulti, &running) != CURLM_OK)
+                break;
+            int left = 0;
+            while (CURLMsg *msg = curl_multi_info_read(mMulti, &left)) {
+                if (msg->msg == CURLMSG_DONE && msg->easy_handle == h) {
+                    result = msg->data.result;
+                    finished = true;
+                }
+            }
+            if (!finished && curl_multi_poll(mMulti, nullptr, 0, 20, nullptr) != CURLM_OK)
+                break;
+        }
+        curl_multi_remove_handle(mMulti, h); // the connection stays in the multi handle's cache
+        return result;
+    }
+
+    void done(quint64 generation, int code)
+    {
+        if (mCurl)
+            curl_easy_setopt(mCurl, CURLOPT_ERRORBUFFER, nullptr);
+        Result result;
+        result.generation = generation;
+        result.code = code;
+        result.bytes = std::move(mSink.data);
+        mSink.data = QByteArray();
+        result.overflow = mSink.overflow;
+        result.tlsStarted = mTlsStarted;
+        result.error =
+            mSink.overflow ? QStringLiteral("The server file is larger than allowed")
+                           : QString::fromLocal8Bit(mError[0] ? mError
+                                                              : curl_easy_strerror(CURLcode(code)))
+                                 .trimmed();
+        const std::lock_guard<std::mutex> lock(mDeliverMutex);
+        if (!mReceiver)
+            return;
+        QMetaObject::invokeMethod(
+            mReceiver, [deliver = mDeliver, result] { deliver(result); }, Qt::QueuedConnection);
+    }
+
+    QObject mInbox; // lives on this thread: posted jobs run here
+    // Made and ended on this thread; the mutex guards its pointer for stop()'s wake-up call.
+    std::mutex mMultiMutex;
+    CURLM *mMulti = nullptr;
+    std::atomic<bool> mStopping{false};
+    CURL *mCurl = nullptr;
+    ftpcurl::SocketWatch mSockets;
+    Sink mSink;
+    char mError[CURL_ERROR_SIZE] = {};
+    bool mTlsStarted = false;
+    // Results go to mReceiver (on the client's thread) until stop() clears it.
+    std::mutex mDeliverMutex;
+    QObject *mReceiver;
+    Deliver mDeliver;
 };
 
 FtpClient::FtpClient() = default;
@@ -76,7 +270,7 @@ void FtpClient::Get(const QString &folder, const QString &remoteFile, qint64 max
     r->caFile = CAFile;
     r->type = type;
     r->done = std::move(done);
-    r->sink.limit = maxBytes;
+    r->limit = maxBytes;
     mQueue.push_back(std::move(r));
     if (!mCurrent)
         startNext();
@@ -88,57 +282,53 @@ void FtpClient::startNext()
         return;
     mCurrent = mQueue.front();
     mQueue.pop_front();
-    Request &r = *mCurrent;
+    const Request &r = *mCurrent;
     if (r.url.isEmpty()) {
-        qstrncpy(r.error, "No update server is configured", sizeof r.error);
         // Like every other end, the callback comes from the event loop.
         QMetaObject::invokeMethod(
             &mGuard, [this, current = mCurrent] {
-                if (mCurrent == current)
-                    finish(CURLE_URL_MALFORMAT);
+                if (mCurrent != current)
+                    return;
+                FtpWorker::Result result;
+                result.code = CURLE_URL_MALFORMAT;
+                result.error = QStringLiteral("No update server is configured");
+                finish(result);
             },
             Qt::QueuedConnection);
         return;
     }
-    if (!mLoop)
-        mLoop = std::make_unique<CurlLoop>();
-    if (!mCurl)
-        mCurl = curl_easy_init();
-    CURL *h = static_cast<CURL *>(mCurl);
-    ftpcurl::setCommonOptions(h, r.user, r.password, r.tls, r.caFile);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, long(ftpTimeouts().stepSeconds));
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, r.error);
-    curl_easy_setopt(h, CURLOPT_URL, r.url.constData());
-    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, r.type == Type::Ascii ? 1L : 0L);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &r.sink);
-    if (!mLoop->start(h, [this](CURLcode rc) { finish(rc); })) {
-        qstrncpy(r.error, "The FTP library could not be started", sizeof r.error);
-        QMetaObject::invokeMethod(
-            &mGuard, [this, current = mCurrent] {
-                if (mCurrent == current)
-                    finish(CURLE_FAILED_INIT);
-            },
-            Qt::QueuedConnection);
+    if (!mWorker) {
+        ftpcurl::ensureGlobal();
+        mWorker = std::make_unique<FtpWorker>(&mGuard, [this](const FtpWorker::Result &result) {
+            // A result of a connection closed since is of no one's concern.
+            if (result.generation == mGeneration && mCurrent)
+                finish(result);
+        });
+        mWorker->start();
     }
+    FtpWorker::Job job;
+    job.generation = mGeneration;
+    job.url = r.url;
+    job.user = r.user;
+    job.password = r.password;
+    job.tls = r.tls;
+    job.caFile = r.caFile;
+    job.type = r.type;
+    job.limit = r.limit;
+    mWorker->post(job);
 }
 
-void FtpClient::finish(int code)
+void FtpClient::finish(const FtpWorkerResult &result)
 {
-    const auto rc = CURLcode(code);
+    const auto rc = CURLcode(result.code);
     const std::shared_ptr<Request> r = std::move(mCurrent);
     mCurrent.reset();
     if (!r)
         return;
-    if (mCurl)
-        curl_easy_setopt(static_cast<CURL *>(mCurl), CURLOPT_ERRORBUFFER, nullptr);
-    if (ftpcurl::plainRetry(r->tls, rc)) {
+    if (ftpcurl::plainRetry(r->tls, rc, result.tlsStarted)) {
         // TLS=auto and a server without TLS: the same request in plain FTP, first in line.
         r->tls = UpdateServerSettings::Tls::Off;
         mServerWithoutTls = true;
-        r->sink = Sink{QByteArray(), r->sink.limit, false};
-        r->error[0] = 0;
         mQueue.push_front(r);
         startNext();
         return;
@@ -147,19 +337,16 @@ void FtpClient::finish(int code)
     reply.ok = rc == CURLE_OK;
     if (reply.ok) {
         mConnected = true;
-        reply.bytes = std::move(r->sink.data);
+        reply.bytes = result.bytes;
     } else {
         if (losesConnection(rc))
             mConnected = false;
-        reply.tooLarge = r->sink.overflow;
+        reply.tooLarge = result.overflow;
         reply.notFound = rc == CURLE_REMOTE_FILE_NOT_FOUND || rc == CURLE_FTP_COULDNT_RETR_FILE;
         const ftpcurl::Failure kind = ftpcurl::classify(rc);
         reply.tlsRefused = kind == ftpcurl::Failure::TlsRefused;
         reply.tlsFailed = kind == ftpcurl::Failure::TlsFailed;
-        reply.error = reply.tooLarge ? QStringLiteral("The server file is larger than allowed")
-                                     : QString::fromLocal8Bit(r->error[0] ? r->error
-                                                                          : curl_easy_strerror(rc))
-                                           .trimmed();
+        reply.error = result.error;
     }
     // The callback may ask for more (queued behind waiting requests) or disconnect.
     if (r->done)
@@ -198,15 +385,10 @@ void FtpClient::Disconnect()
 
 void FtpClient::closeConnection()
 {
-    if (mLoop) {
-        CURL *h = static_cast<CURL *>(mCurl);
-        mLoop->cancel(h);
-        mLoop->dropConnections(h);
-    }
-    if (mCurl)
-        curl_easy_cleanup(static_cast<CURL *>(mCurl));
-    mCurl = nullptr;
-    mLoop.reset(); // closes the cached control connection; its socket is already shut
+    ++mGeneration;
+    if (mWorker && !mWorker->stop())
+        (void)mWorker.release(); // ends on its own and deletes itself
+    mWorker.reset();
     mConnected = false;
     mServerWithoutTls = false;
 }

@@ -10,7 +10,8 @@
 #include <functional>
 #include <memory>
 
-class CurlLoop;
+class FtpWorker;
+struct FtpWorkerResult;
 
 // The end of one request of the shared client.
 struct FtpReply
@@ -24,10 +25,13 @@ struct FtpReply
     bool tlsFailed = false;  // the TLS handshake or the server's certificate failed
 };
 
-// The window's FTP client: one libcurl handle, driven from the event loop, that keeps its control
-// connection open between requests; active data connections, ASCII type for text. A request logs
-// in when needed, changes to the folder and fetches the file; its callback runs from the event
-// loop when it ends, never before Get returns. Requests made while one runs wait their turn.
+// The window's FTP client: one libcurl handle that keeps its control connection open between
+// requests; active data connections (passive ones, encrypted, when TLS is in use), ASCII type for
+// text. A request logs in when needed, changes to the folder and fetches the file. libcurl runs
+// on a worker thread of the client's own, because it waits for some server replies inside its
+// own calls; requests go to it and results come back as queued calls, so a request's callback
+// runs from the window's event loop when it ends, never before Get returns. Requests made while
+// one runs wait their turn.
 class FtpClient
 {
 public:
@@ -65,10 +69,12 @@ private:
     struct Request;
     void startNext();
     void closeConnection();
-    void finish(int code);
+    void finish(const FtpWorkerResult &result);
 
-    std::unique_ptr<CurlLoop> mLoop;
-    void *mCurl = nullptr; // CURL*, kept out of the header
+    // Runs libcurl; made with the first request after a close, ended by every close.
+    std::unique_ptr<FtpWorker> mWorker;
+    // Tells a result of a request of an earlier connection from one of the running request.
+    quint64 mGeneration = 0;
     std::deque<std::shared_ptr<Request>> mQueue;
     std::shared_ptr<Request> mCurrent;
     bool mConnected = false;

@@ -1,5 +1,7 @@
 #include "update/ftpcurl.h"
 
+#include "platform/netsocket.h"
+
 #include <QStringList>
 #include <QUrl>
 
@@ -10,13 +12,6 @@ FtpTimeouts &timeouts()
     return t;
 }
 
-// libcurl's global set-up is not thread-safe; the trainer is one thread, so doing it on first
-// use is enough.
-void ensureCurlGlobal()
-{
-    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    Q_UNUSED(done);
-}
 } // namespace
 
 const FtpTimeouts &ftpTimeouts()
@@ -31,9 +26,17 @@ void setFtpTimeouts(const FtpTimeouts &t)
 
 namespace ftpcurl {
 
+void ensureGlobal()
+{
+    // Every request forms its URL here on the window's thread first, so the first call comes
+    // before any worker thread starts.
+    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Q_UNUSED(done);
+}
+
 QByteArray url(const QString &host, int port, const QString &folder, const QString &file)
 {
-    ensureCurlGlobal();
+    ensureGlobal();
     if (host.isEmpty() || port <= 0 || port > 65535)
         return {};
     // An FTP URL's path is relative to the log-in folder; "%2F" makes it absolute.
@@ -78,7 +81,6 @@ void setCommonOptions(CURL *h, const QString &user, const QString &password,
     curl_easy_setopt(h, CURLOPT_USERNAME, user.toUtf8().constData());
     curl_easy_setopt(h, CURLOPT_PASSWORD, password.toUtf8().constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(h, CURLOPT_FTPPORT, "-"); // active data connections
     curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(h, CURLOPT_MAXCONNECTS, 1L);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -89,13 +91,17 @@ void setCommonOptions(CURL *h, const QString &user, const QString &password,
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(t.stallSeconds));
 
     // Explicit TLS (AUTH TLS) on the control connection before the log-in, so the password and
-    // every command go encrypted. A certificate that does not verify ends the step: libcurl
-    // never falls back to plain FTP after a failed handshake. Auto asks the same; a server that
-    // answers that it has no TLS is then asked again in plain FTP by the caller (see
-    // plainRetry). The data connections stay plain: with active data connections libcurl 7.88
-    // never starts their TLS handshake.
+    // every command go encrypted, and on every data connection (PROT P), so the files do too. A
+    // certificate that does not verify ends the step: libcurl never falls back to plain FTP
+    // after a failed handshake. Auto asks the same; a server that answers that it has no TLS is
+    // then asked again in plain FTP by the caller (see plainRetry). With TLS the data
+    // connections are passive: on an active one libcurl 7.88 accepts the server's connection
+    // and never starts its TLS handshake, so the transfer would hang. Plain FTP keeps active
+    // data connections.
     using Tls = UpdateServerSettings::Tls;
-    curl_easy_setopt(h, CURLOPT_USE_SSL, long(tls == Tls::Off ? CURLUSESSL_NONE : CURLUSESSL_CONTROL));
+    const bool tlsOn = tls != Tls::Off;
+    curl_easy_setopt(h, CURLOPT_USE_SSL, long(tlsOn ? CURLUSESSL_ALL : CURLUSESSL_NONE));
+    curl_easy_setopt(h, CURLOPT_FTPPORT, tlsOn ? nullptr : "-");
     curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -103,9 +109,25 @@ void setCommonOptions(CURL *h, const QString &user, const QString &password,
         curl_easy_setopt(h, CURLOPT_CAINFO, caFile.toLocal8Bit().constData());
 }
 
-bool plainRetry(UpdateServerSettings::Tls tls, CURLcode code)
+bool plainRetry(UpdateServerSettings::Tls tls, CURLcode code, bool tlsStarted)
 {
-    return tls == UpdateServerSettings::Tls::Auto && code == CURLE_USE_SSL_FAILED;
+    // libcurl gives the same code when the server refuses PROT P after a log-in over TLS: that
+    // server has TLS, and asking it again in plain FTP would send the password in the clear.
+    return tls == UpdateServerSettings::Tls::Auto && code == CURLE_USE_SSL_FAILED && !tlsStarted;
+}
+
+namespace {
+CURLcode noteTlsStart(CURL *, void *, void *flag)
+{
+    *static_cast<bool *>(flag) = true;
+    return CURLE_OK;
+}
+} // namespace
+
+void watchTlsStart(CURL *h, bool *started)
+{
+    curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &noteTlsStart);
+    curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, started);
 }
 
 Failure classify(CURLcode code)
@@ -129,6 +151,45 @@ void shutdownSocket(curl_socket_t socket)
     // curl.h brings the system's socket header on every platform; 2 is SHUT_RDWR and SD_BOTH.
     if (socket != CURL_SOCKET_BAD)
         ::shutdown(socket, 2);
+}
+
+void SocketWatch::attach(CURL *h)
+{
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, &SocketWatch::open);
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &SocketWatch::close);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, this);
+}
+
+void SocketWatch::shutAll()
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mClosing = true;
+    for (const curl_socket_t s : mSockets)
+        shutdownSocket(s);
+}
+
+curl_socket_t SocketWatch::open(void *watch, curlsocktype, curl_sockaddr *address)
+{
+    auto *self = static_cast<SocketWatch *>(watch);
+    const std::lock_guard<std::mutex> lock(self->mMutex);
+    if (self->mClosing)
+        return CURL_SOCKET_BAD; // the handle is being ended: no new connection
+    const curl_socket_t s = ::socket(address->family, address->socktype, address->protocol);
+    if (s != CURL_SOCKET_BAD)
+        self->mSockets.insert(s);
+    return s;
+}
+
+int SocketWatch::close(void *watch, curl_socket_t s)
+{
+    auto *self = static_cast<SocketWatch *>(watch);
+    {
+        const std::lock_guard<std::mutex> lock(self->mMutex);
+        self->mSockets.erase(s);
+    }
+    closeNetSocket(qintptr(s));
+    return 0;
 }
 
 } // namespace ftpcurl

@@ -10,6 +10,9 @@
 
 #include <curl/curl.h>
 
+#include <mutex>
+#include <set>
+
 // Time limits of every FTP step, so that a dead, silent or trickling server ends in a failure,
 // never in an update that runs for ever.
 struct FtpTimeouts
@@ -30,7 +33,8 @@ namespace ftpcurl {
 // a file in it; empty when the host or the port cannot form one.
 QByteArray url(const QString &host, int port, const QString &folder, const QString &file = {});
 
-// Account, TLS, active data connections, one CWD per folder, time limits, no signals.
+// Account, TLS, data connections (active; passive with TLS), one CWD per folder, time limits, no
+// signals.
 void setCommonOptions(CURL *handle, const QString &user, const QString &password,
                       UpdateServerSettings::Tls tls, const QString &caFile);
 
@@ -40,11 +44,41 @@ enum class Failure { Other, TlsRefused, TlsFailed };
 Failure classify(CURLcode code);
 
 // True when TLS=auto met a server that does not offer TLS: the step is then made again in plain
-// FTP. A failed handshake or certificate never leads here.
-bool plainRetry(UpdateServerSettings::Tls tls, CURLcode code);
+// FTP. A failed handshake or certificate never leads here, nor a server that took TLS for the
+// log-in (tlsStarted, see watchTlsStart) and then refused it for the files.
+bool plainRetry(UpdateServerSettings::Tls tls, CURLcode code, bool tlsStarted);
+
+// Sets *started once the handle begins a TLS handshake (the server accepted AUTH TLS). The flag
+// must outlive the transfer; the caller clears it before each one.
+void watchTlsStart(CURL *handle, bool *started);
 
 // Ends the connection behind a socket at once, so that closing a handle never waits for a
 // server's goodbye.
 void shutdownSocket(curl_socket_t socket);
+
+// libcurl's global set-up, which is not thread-safe: done on the window's thread before any
+// worker thread runs libcurl.
+void ensureGlobal();
+
+// The sockets a libcurl handle opens, known to another thread: the thread that owns a handle
+// running on a worker can end all its connections at once (the worker's libcurl call then
+// returns) without touching the handle. Once shut, the handle opens no new socket, and a socket
+// is forgotten before it is closed, so a descriptor number reused elsewhere is never shut.
+class SocketWatch
+{
+public:
+    // Lets the handle's sockets be opened and closed through this watch, which must outlive them.
+    void attach(CURL *handle);
+    // Shuts every open socket of the handle and refuses new ones.
+    void shutAll();
+
+private:
+    static curl_socket_t open(void *watch, curlsocktype purpose, curl_sockaddr *address);
+    static int close(void *watch, curl_socket_t socket);
+
+    std::mutex mMutex;
+    std::set<curl_socket_t> mSockets;
+    bool mClosing = false;
+};
 
 } // namespace ftpcurl

@@ -79,6 +79,8 @@ void FtpDownload::start(const Request &request)
     ftpcurl::setCommonOptions(h, s.username, s.password, s.tls, s.caFile);
     curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L); // image type
     curl_easy_setopt(h, CURLOPT_BUFFERSIZE, kReceiveBuffer);
+    mTlsStarted = false;
+    ftpcurl::watchTlsStart(h, &mTlsStarted);
     runStep(Step::LogIn);
 }
 
@@ -132,7 +134,7 @@ void FtpDownload::stepDone(int code)
     case Step::Idle:
         return;
     case Step::LogIn:
-        if (ftpcurl::plainRetry(mRequest.server.tls, rc)) {
+        if (ftpcurl::plainRetry(mRequest.server.tls, rc, mTlsStarted)) {
             // TLS=auto and a server without TLS: log in again in plain FTP.
             mRequest.server.tls = UpdateServerSettings::Tls::Off;
             ftpcurl::setCommonOptions(static_cast<CURL *>(mCurl), s.username, s.password, s.tls,

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "update/serversettings.h"
+#include "update/sha256.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QObject>
 #include <QPointer>
@@ -16,12 +16,13 @@ class QLabel;
 class QProgressBar;
 
 // The chunked download of one file of an FTP server folder into a file of the working folder
-// (the program update's FtpDownloadFile): its own connection, active data connections, image
-// type, driven from the event loop. The steps log in, change to the folder, look the file up
-// and fetch it; failures to reach the server, to change to the folder or to find the file are
-// shown as messages, as they always were. For every 4096 bytes received the progress bar shows
-// the percentage and the progress text "<received> of <size> / <percentage> %"; the window
-// repaints them at most at the display's rate. A download that does not end well leaves no file.
+// (the program update's FtpDownloadFile): its own connection, active data connections (passive
+// ones, encrypted, when TLS is in use), image type, driven from the event loop. The steps log in,
+// change to the folder, look the file up and fetch it; failures to reach the server, to change to
+// the folder or to find the file are shown as messages, as they always were. For every 4096 bytes
+// received the progress bar shows the percentage and the progress text "<received> of <size> /
+// <percentage> %"; the window repaints them at most at the display's rate. A download that does
+// not end well leaves no file.
 class FtpDownload : public QObject
 {
     Q_OBJECT
@@ -69,12 +70,13 @@ private:
     std::unique_ptr<PaintThrottle> mThrottle;
     Step mStep = Step::Idle;
     QFile mFile;
-    QCryptographicHash mHash{QCryptographicHash::Sha256};
+    Sha256 mHash;
     qint64 mReceived = 0;
     quint32 mRemoteSize = 0;
     qint64 mChunkFill = 0; // bytes of the current 4096-byte chunk received so far
     bool mOverflow = false;
     bool mWriteFailed = false;
+    bool mTlsStarted = false; // the server accepted TLS (see ftpcurl::watchTlsStart)
 };
 
 // A byte count for the progress text: "999 bytes", "1.00 Kb", "2.50 Mb" (units of 1000, two

@@ -59,9 +59,12 @@ TestFtpServer::TestFtpServer(Kind kind)
         break;
     case Kind::Tls:
     case Kind::TlsRequired:
+    case Kind::TlsControlOnly:
         if (!makeCertificates(mCerts.path()))
             return;
-        args << QString::fromLatin1(kind == Kind::Tls ? "tls" : "tlsonly")
+        args << QString::fromLatin1(kind == Kind::Tls           ? "tls"
+                                    : kind == Kind::TlsRequired ? "tlsonly"
+                                                                : "tlscontrol")
              << mCerts.filePath(QStringLiteral("server.pem"));
         break;
     }
@@ -125,6 +128,8 @@ void TestFtpServer::readEvents()
             ++mClosed;
         else if (parts.value(0) == QLatin1String("CMD"))
             mCommands << parts.mid(2).join(QLatin1Char(' ')).trimmed();
+        else if (parts.value(0) == QLatin1String("DATA"))
+            mData << parts.mid(2).join(QLatin1Char(' '));
     }
 }
 
@@ -142,6 +147,12 @@ QStringList TestFtpServer::commands(const QString &verb)
             out << c;
     }
     return out;
+}
+
+QStringList TestFtpServer::dataConnections()
+{
+    readEvents();
+    return mData;
 }
 
 int TestFtpServer::sessionsOpened()

@@ -13,8 +13,9 @@ class TestFtpServer
 {
 public:
     // Plain FTP; a server that never answers; one that sends its greeting a byte a second; one
-    // that waits 100 ms before every reply; one that offers TLS; one that requires it.
-    enum class Kind { Ftp, Silent, Trickle, Slow, Tls, TlsRequired };
+    // that waits 100 ms before every reply; one that offers TLS; one that requires it; one that
+    // offers TLS for the control connection only (refuses PROT P).
+    enum class Kind { Ftp, Silent, Trickle, Slow, Tls, TlsRequired, TlsControlOnly };
     explicit TestFtpServer(Kind kind = Kind::Ftp);
     ~TestFtpServer();
 
@@ -35,6 +36,9 @@ public:
     QStringList commands();
     // The verbs "RETR"/"SIZE"/... with their arguments, filtered by verb.
     QStringList commands(const QString &verb);
+    // Every data connection that closed, "tls <bytes>" when its TLS handshake was made, else
+    // "plain <bytes>".
+    QStringList dataConnections();
     int sessionsOpened();
     int sessionsOpen();
 
@@ -54,6 +58,7 @@ private:
     int mPort = 0;
     QByteArray mBuffer;
     QStringList mCommands;
+    QStringList mData;
     int mOpened = 0;
     int mClosed = 0;
 };

@@ -359,3 +359,68 @@ TEST(FtpClient, RefusedMissingOrSilentServerFails)
     EXPECT_LT(t.elapsed(), 10000);
     setFtpTimeouts(old);
 }
+
+// Closing the client never waits for the server: a request stuck on a server that never answers
+// ends at once (Disconnect: its callback comes later, once, as a failure; Abort: never), no late
+// result of the closed connection reaches anyone, and the next request opens a new connection.
+TEST(FtpClient, ClosingNeverWaitsForTheServer)
+{
+    TestFtpServer silent(TestFtpServer::Kind::Silent);
+    TestFtpServer server;
+    ASSERT_TRUE(silent.isRunning() && server.isRunning());
+    ProgramFolder folder;
+    server.write("public_html/updates/ver.txt", "1002\r\n");
+
+    FtpClient ftp;
+    ftp.Host = silent.host();
+    ftp.Port = silent.port();
+    ftp.Username = silent.user;
+    ftp.Password = silent.password;
+    for (const bool abort : {false, true}) {
+        int calls = 0;
+        FtpReply last;
+        last.ok = true;
+        ftp.Get("/public_html/updates", "ver.txt", 100, FtpClient::Type::Ascii,
+                [&](const FtpReply &reply) {
+                    ++calls;
+                    last = reply;
+                });
+        EXPECT_EQ(calls, 0); // never before Get returns
+        runUntil([] { return false; }, 300); // the request waits for the server's greeting
+        EXPECT_TRUE(ftp.busy());
+        QElapsedTimer t;
+        t.start();
+        if (abort)
+            ftp.Abort();
+        else
+            ftp.Disconnect();
+        // The server would hold the request for 60 s, and a worker thread that does not end is
+        // let go after 1.5 s; shutting the connection takes a few milliseconds.
+        EXPECT_LT(t.elapsed(), 1000) << abort;
+        EXPECT_EQ(calls, 0);
+        EXPECT_FALSE(ftp.busy());
+        runUntil([] { return false; }, 300);
+        EXPECT_EQ(calls, abort ? 0 : 1);
+        EXPECT_FALSE(last.ok && !abort);
+    }
+
+    ftp.Port = server.port();
+    ftp.Username = server.user;
+    ftp.Password = server.password;
+    const FtpReply r = fetch(ftp, "/public_html/updates", "ver.txt");
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.bytes, "1002\n");
+    // Destroying the client while a request waits ends it the same way, calling nothing.
+    auto gone = std::make_unique<FtpClient>();
+    gone->Host = silent.host();
+    gone->Port = silent.port();
+    bool called = false;
+    gone->Get("/", "x", 10, FtpClient::Type::Ascii, [&](const FtpReply &) { called = true; });
+    runUntil([] { return false; }, 200);
+    QElapsedTimer t;
+    t.start();
+    gone.reset();
+    EXPECT_LT(t.elapsed(), 1000);
+    runUntil([] { return false; }, 200);
+    EXPECT_FALSE(called);
+}

@@ -60,11 +60,6 @@ qint64 longestStall(const std::function<bool()> &done, int ms)
 }
 
 constexpr qint64 kLimitMs = 50;
-// libcurl waits for the "226" reply that ends each file transfer inside its own call, on
-// whichever thread drives it: against a server that answers 100 ms late that is one reply's
-// delay per file. The bank update is held to that until the shared client moves to a thread of
-// its own.
-constexpr qint64 kOneReplyMs = 100;
 
 } // namespace
 
@@ -88,7 +83,7 @@ TEST(Responsiveness, BankUpdateAgainstASlowServer)
     std::cout << "[ stall ] bank update, 100 ms per reply: " << stall << " ms (raw " << rawLongest
               << " ms)\n";
     EXPECT_EQ(QDir("Questions").entryList(QDir::Files).size(), 20);
-    EXPECT_LE(stall, kLimitMs + kOneReplyMs);
+    EXPECT_LE(stall, kLimitMs);
 }
 
 TEST(Responsiveness, CheckAgainstAServerSendingAByteASecond)

@@ -1,9 +1,13 @@
-// The update server over TLS: explicit TLS on the control connection when the server offers it,
-// a certificate that does not verify never falls back to plain FTP, and the password never goes
-// out in the clear once TLS is in use.
+// The update server over TLS: explicit TLS on the control and the data connections when the
+// server offers it, a certificate that does not verify never falls back to plain FTP, and neither
+// the password nor a file's bytes go out in the clear once TLS is in use.
 
 #include "shell/Unit2.h"
 #include "tests/update/updatefixture.h"
+#include "update/ftpclient.h"
+#include "update/ftpdownload.h"
+
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +55,8 @@ TEST(UpdateTls, CertificatesAndModes)
         {TestFtpServer::Kind::Tls, "TLS=off", false, upToDate, false},
         // An unknown value counts as require.
         {TestFtpServer::Kind::Ftp, "TLS=yes", false, {kTlsRefused}, false},
+        // TLS for the log-in but not for the files: refused, never asked again in plain FTP.
+        {TestFtpServer::Kind::TlsControlOnly, "TLS=auto", true, {kTlsRefused}, false},
     };
     for (const auto &c : cases) {
         UpdateFixture f(QString(), c.kind);
@@ -66,8 +72,19 @@ TEST(UpdateTls, CertificatesAndModes)
                 EXPECT_EQ(p, "PASS *** tls");
             EXPECT_FALSE(f.server.commands("AUTH").isEmpty());
         }
-        if (c.status != upToDate) // a failed certificate never led to a plain log-in
-            EXPECT_TRUE(pass.isEmpty()) << pass.join('|').toStdString();
+        const QStringList data = f.server.dataConnections();
+        if (c.status == upToDate) {
+            // ver.txt came over a data connection, encrypted exactly when the log-in was.
+            ASSERT_FALSE(data.isEmpty());
+            for (const QString &d : data)
+                EXPECT_TRUE(d.startsWith(c.passwordOverTls ? "tls " : "plain "))
+                    << d.toStdString();
+        } else {
+            // A failed certificate or a refused TLS never led to a plain log-in.
+            EXPECT_FALSE(pass.contains("PASS ***")) << pass.join('|').toStdString();
+            if (c.status == QStringList{kTlsFailed})
+                EXPECT_TRUE(pass.isEmpty()) << pass.join('|').toStdString();
+        }
     }
 }
 
@@ -88,4 +105,75 @@ TEST(UpdateTls, QuestionBankOverTls)
     EXPECT_EQ(QDir("Questions").entryList(QDir::Files, QDir::Name),
               (QStringList{"1.lrn", "2.lrn"}));
     EXPECT_EQ(f.server.commands("PASS"), QStringList{"PASS *** tls"});
+    // qcount.txt, the two files and the notes' attempt: every data connection made its TLS
+    // handshake before a byte went over it.
+    const QStringList data = f.server.dataConnections();
+    EXPECT_GE(data.size(), 3);
+    for (const QString &d : data)
+        EXPECT_TRUE(d.startsWith("tls ")) << d.toStdString();
+}
+
+// The program download and the shared client carry a file over an encrypted data connection,
+// byte for byte.
+TEST(UpdateTls, FilesTravelEncrypted)
+{
+    UpdateFixture f(QString(), TestFtpServer::Kind::TlsRequired);
+    ASSERT_TRUE(f.server.isRunning());
+    QByteArray body(300000, Qt::Uninitialized);
+    for (char &b : body)
+        b = char(QRandomGenerator::global()->bounded(256));
+    f.server.write("public_html/updates/TarvirUvevavaz1002.exe", body);
+    f.server.write("public_html/updates/ver.txt", "1002\r\n");
+
+    UpdateServerSettings server;
+    server.host = f.server.host();
+    server.port = f.server.port();
+    server.username = f.server.user;
+    server.password = f.server.password;
+    server.tls = UpdateServerSettings::Tls::Require;
+    server.caFile = f.server.caFile();
+
+    FtpDownload download(nullptr, nullptr);
+    bool ended = false;
+    FtpDownload::Outcome outcome = FtpDownload::Outcome::Failed;
+    QObject::connect(&download, &FtpDownload::finished, [&](FtpDownload::Outcome o) {
+        outcome = o;
+        ended = true;
+    });
+    FtpDownload::Request r;
+    r.server = server;
+    r.ftpDir = "/public_html/updates";
+    r.ftpFile = "TarvirUvevavaz1002.exe";
+    r.targetFile = "download.bin";
+    r.maxBytes = body.size();
+    download.start(r);
+    ASSERT_TRUE(runUntil([&] { return ended; }, 30000));
+    EXPECT_EQ(outcome, FtpDownload::Outcome::Done);
+    QFile got("download.bin");
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(got.readAll() == body);
+    EXPECT_TRUE(f.server.dataConnections().contains("tls 300000"))
+        << f.server.dataConnections().join('|').toStdString();
+
+    FtpClient ftp;
+    ftp.Host = server.host;
+    ftp.Port = server.port;
+    ftp.Username = server.username;
+    ftp.Password = server.password;
+    ftp.Tls = server.tls;
+    ftp.CAFile = server.caFile;
+    FtpReply reply;
+    bool replied = false;
+    ftp.Get("/public_html/updates", "ver.txt", 100, FtpClient::Type::Ascii,
+            [&](const FtpReply &rep) {
+                reply = rep;
+                replied = true;
+            });
+    ASSERT_TRUE(runUntil([&] { return replied; }, 30000));
+    EXPECT_TRUE(reply.ok) << reply.error.toStdString();
+    EXPECT_EQ(reply.bytes.trimmed(), "1002");
+    for (const QString &d : f.server.dataConnections())
+        EXPECT_TRUE(d.startsWith("tls ")) << d.toStdString();
+    for (const QString &p : f.server.commands("PASS"))
+        EXPECT_EQ(p, "PASS *** tls");
 }
