@@ -10,6 +10,13 @@ CurlLoop::CurlLoop(QObject *parent) : QObject(parent), mMulti(curl_multi_init())
 {
     mTimer.setSingleShot(true);
     connect(&mTimer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+    mKick.setInterval(50);
+    connect(&mKick, &QTimer::timeout, this, [this] {
+        if (mRunning.empty())
+            mKick.stop();
+        else
+            act(CURL_SOCKET_TIMEOUT, 0);
+    });
     if (mMulti) {
         curl_multi_setopt(mMulti, CURLMOPT_SOCKETFUNCTION, &CurlLoop::onSocket);
         curl_multi_setopt(mMulti, CURLMOPT_SOCKETDATA, this);
@@ -40,6 +47,7 @@ bool CurlLoop::start(CURL *easy, Done done)
         mRunning.erase(easy);
         return false;
     }
+    mKick.start();
     return true; // libcurl asks for a time-out at once, which starts the transfer
 }
 

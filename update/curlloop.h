@@ -53,6 +53,9 @@ private:
 
     CURLM *mMulti = nullptr;
     QTimer mTimer;
+    // While a transfer runs, libcurl is also asked now and then whether anything is due: on some
+    // steps (a passive data connection made after a reply) it sets no time-out to wake it.
+    QTimer mKick;
     std::map<curl_socket_t, Watch> mSockets;
     std::map<CURL *, Done> mRunning;
     // The connection a finished transfer left open for the next one: idle connections are not

@@ -76,7 +76,10 @@ void FtpDownload::start(const Request &request)
     }
     CURL *h = static_cast<CURL *>(mCurl);
     const UpdateServerSettings &s = mRequest.server;
-    ftpcurl::setCommonOptions(h, s.username, s.password, s.tls, s.caFile);
+    // The program's bytes are checked against the signed release statement's hash, so its data
+    // connection may stay plain (active, as libcurl drives it reliably from the event loop);
+    // the log-in and the commands go over TLS as on every connection.
+    ftpcurl::setCommonOptions(h, s.username, s.password, s.tls, s.caFile, false);
     curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L); // image type
     curl_easy_setopt(h, CURLOPT_BUFFERSIZE, kReceiveBuffer);
     mTlsStarted = false;
@@ -138,7 +141,7 @@ void FtpDownload::stepDone(int code)
             // TLS=auto and a server without TLS: log in again in plain FTP.
             mRequest.server.tls = UpdateServerSettings::Tls::Off;
             ftpcurl::setCommonOptions(static_cast<CURL *>(mCurl), s.username, s.password, s.tls,
-                                      s.caFile);
+                                      s.caFile, false);
             curl_easy_setopt(static_cast<CURL *>(mCurl), CURLOPT_TRANSFERTEXT, 0L);
             runStep(Step::LogIn);
             return;

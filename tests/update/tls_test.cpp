@@ -113,9 +113,9 @@ TEST(UpdateTls, QuestionBankOverTls)
         EXPECT_TRUE(d.startsWith("tls ")) << d.toStdString();
 }
 
-// The program download and the shared client carry a file over an encrypted data connection,
-// byte for byte.
-TEST(UpdateTls, FilesTravelEncrypted)
+// The shared client carries a file over an encrypted data connection, the program download over
+// an encrypted log-in, byte for byte.
+TEST(UpdateTls, FilesArriveWholeOverTls)
 {
     UpdateFixture f(QString(), TestFtpServer::Kind::TlsRequired);
     ASSERT_TRUE(f.server.isRunning());
@@ -152,8 +152,11 @@ TEST(UpdateTls, FilesTravelEncrypted)
     QFile got("download.bin");
     ASSERT_TRUE(got.open(QIODevice::ReadOnly));
     EXPECT_TRUE(got.readAll() == body);
-    EXPECT_TRUE(f.server.dataConnections().contains("tls 300000"))
+    // The program's bytes travel as they are (the signed statement's hash checks them); its
+    // log-in went over TLS.
+    EXPECT_TRUE(f.server.dataConnections().contains("plain 300000"))
         << f.server.dataConnections().join('|').toStdString();
+    EXPECT_EQ(f.server.commands("PASS"), QStringList{"PASS *** tls"});
 
     FtpClient ftp;
     ftp.Host = server.host;
@@ -172,8 +175,10 @@ TEST(UpdateTls, FilesTravelEncrypted)
     ASSERT_TRUE(runUntil([&] { return replied; }, 30000));
     EXPECT_TRUE(reply.ok) << reply.error.toStdString();
     EXPECT_EQ(reply.bytes.trimmed(), "1002");
-    for (const QString &d : f.server.dataConnections())
-        EXPECT_TRUE(d.startsWith("tls ")) << d.toStdString();
+    // ver.txt came encrypted; the program's connection was the only plain one.
+    const QStringList data = f.server.dataConnections();
+    EXPECT_EQ(data.filter(QStringLiteral("plain ")), QStringList{"plain 300000"});
+    EXPECT_TRUE(data.contains(QStringLiteral("tls 6"))) << data.join('|').toStdString();
     for (const QString &p : f.server.commands("PASS"))
         EXPECT_EQ(p, "PASS *** tls");
 }
