@@ -7,7 +7,8 @@
 # Not run under Wine, and why: the update, end-to-end and hardening tests start the Linux FTP
 # server (and the soak reads Linux process figures) from inside the test program; the picture
 # generator's tests run the Linux picture generator; the kill-while-saving test signals
-# processes with POSIX signals from a Linux harness; the Linux smoke test needs a Linux window.
+# processes with POSIX signals from a Linux harness; the Linux smoke and random-input tests drive
+# a Linux window.
 # The real-window test covers the FTP download and program update end to end on Windows.
 set -eu
 cd "$(dirname "$0")/.."
@@ -34,15 +35,16 @@ WINE_TEST_TARGETS="platform_tests engine_tests rtf_tests shell_tests study_tests
 qcheck_tests content_tests qcheck updater_tests platform_seam_tests"
 # shellcheck disable=SC2086
 cmake --build "$WINBUILD" --target $WINE_TEST_TARGETS
-# Tests of programs not built here, and plain tests that run Linux commands (the Debian
-# package test among them).
-EXCLUDE='_NOT_BUILT$|^smoke_real_window$|^fault_kill_while_saving$|^UpdateScripts\.|^package_install$'
+# Tests of programs not built here, and plain tests that run Linux commands: the Debian package
+# test, the Linux smoke tests and the random-input test (X11 tools on a Linux window), the
+# kill-while-saving tests (POSIX signals), the publisher scripts' test.
+EXCLUDE='_NOT_BUILT$|^smoke_|^fault_kill_while_saving|^monkey_random_input$|^UpdateScripts\.|^package_install$'
 
 WORK=$(mktemp -d /tmp/tarvik-wine.XXXXXX)
 XVFB=
 cleanup() {
     wineserver -k 2>/dev/null || true
-    [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
+    if [ -n "$XVFB" ]; then kill "$XVFB" 2>/dev/null || true; fi
     rm -rf "$WORK"
 }
 trap cleanup EXIT INT TERM
@@ -72,7 +74,13 @@ export DISPLAY=:$UNIT_DISPLAY
 wineserver -w
 wineserver -p
 echo "== unit tests under Wine"
-(cd "$WINBUILD" && ctest --output-on-failure -j2 -E "$EXCLUDE")
+# The first Windows program of a fresh prefix starts Wine's desktop process; made here, outside
+# the time limit of CTest's listing of the tests (which it once overran).
+(cd "$WINBUILD" && timeout 120 wine tests/engine/engine_tests.exe --gtest_list_tests \
+    >/dev/null 2>&1) || true
+# Listing a program's tests happens outside the tests' own environment: offscreen there too (the
+# tests that start a program of their own give it the windows platform and the display).
+(cd "$WINBUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 -E "$EXCLUDE")
 wineserver -k || true
 kill "$XVFB" 2>/dev/null || true
 XVFB=
