@@ -251,6 +251,16 @@ private:
 
 FtpClient::FtpClient() = default;
 
+void FtpClient::useServer(const UpdateServerSettings &server)
+{
+    Host = server.host;
+    Username = server.username;
+    Password = server.password;
+    Port = server.port;
+    Tls = server.tls;
+    CAFile = server.caFile;
+}
+
 FtpClient::~FtpClient()
 {
     Abort();

@@ -47,6 +47,8 @@ public:
     int Port = 21;
     UpdateServerSettings::Tls Tls = UpdateServerSettings::Tls::Auto;
     QString CAFile;
+    // Writes the six above from the update server's settings.
+    void useServer(const UpdateServerSettings &server);
 
     enum class Type { Ascii, Image };
     using Done = std::function<void(const FtpReply &)>;

@@ -44,13 +44,7 @@ void TForm2::buildUpdateParts()
 
 void TForm2::applyServerSettings()
 {
-    const UpdateServerSettings s = UpdateServerSettings::load();
-    FTP.Host = s.host;
-    FTP.Username = s.username;
-    FTP.Password = s.password;
-    FTP.Port = s.port;
-    FTP.Tls = s.tls;
-    FTP.CAFile = s.caFile;
+    FTP.useServer(UpdateServerSettings::load());
 }
 
 void TForm2::setUpdateStatus(const QStringList &lines)

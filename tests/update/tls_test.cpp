@@ -159,12 +159,7 @@ TEST(UpdateTls, FilesArriveWholeOverTls)
     EXPECT_EQ(f.server.commands("PASS"), QStringList{"PASS *** tls"});
 
     FtpClient ftp;
-    ftp.Host = server.host;
-    ftp.Port = server.port;
-    ftp.Username = server.username;
-    ftp.Password = server.password;
-    ftp.Tls = server.tls;
-    ftp.CAFile = server.caFile;
+    ftp.useServer(server);
     FtpReply reply;
     bool replied = false;
     ftp.Get("/public_html/updates", "ver.txt", 100, FtpClient::Type::Ascii,
