@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,15 +55,54 @@ QString resolvePath(const QString &path)
     return result;
 }
 
+namespace {
+
+// One look at the path as written (the common case: the program's own spelling), and the
+// case-blind search only when that finds nothing.
+QFileInfo entryInfo(const QString &path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QFileInfo direct(p);
+    if (p.isEmpty() || direct.exists())
+        return direct;
+    return QFileInfo(resolvePath(p));
+}
+
+} // namespace
+
 bool fileExists(const QString &path)
 {
-    QFileInfo fi(resolvePath(path));
+    const QFileInfo fi = entryInfo(path);
     return fi.exists() && !fi.isDir();
 }
 
 bool folderExists(const QString &path)
 {
-    return QFileInfo(resolvePath(path)).isDir();
+    return entryInfo(path).isDir();
+}
+
+QString fileIdentity(const QString &resolved)
+{
+#ifdef Q_OS_UNIX
+    // One stat, and no time-zone conversion (which reads the zone file on every call).
+    struct stat st;
+    if (stat(QFile::encodeName(resolved).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return QStringLiteral("%1:%2:%3:%4.%5")
+        .arg(quint64(st.st_dev))
+        .arg(quint64(st.st_ino))
+        .arg(qint64(st.st_size))
+        .arg(qint64(st.st_mtim.tv_sec))
+        .arg(qint64(st.st_mtim.tv_nsec));
+#else
+    const QFileInfo info(resolved);
+    if (!info.isFile())
+        return {};
+    return info.absoluteFilePath() + QLatin1Char(':') + QString::number(info.size()) +
+           QLatin1Char(':') +
+           QString::number(info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch());
+#endif
 }
 
 bool deleteFile(const QString &path)

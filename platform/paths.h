@@ -11,6 +11,9 @@ QString resolvePath(const QString &path);
 bool fileExists(const QString &path);
 // True when the resolved path names an existing folder.
 bool folderExists(const QString &path);
+// A key that names a regular file's present contents as far as the file system tells (its identity,
+// size and modification time); empty when the (already resolved) path is no regular file.
+QString fileIdentity(const QString &resolved);
 // Deletes a file when it exists; returns false when it exists and could not be deleted.
 bool deleteFile(const QString &path);
 

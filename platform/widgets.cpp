@@ -36,12 +36,10 @@ void PictureBox::loadFromFile(const QString &path)
     const QString resolved = resolvePath(path);
     // Pictures come back often (the placeholder on every category, the answer dots on every
     // question): a decoded picture is kept while its file stays the same.
-    const QFileInfo info(resolved);
-    const QString key = QStringLiteral("file:") + info.absoluteFilePath() + QLatin1Char(':') +
-                        QString::number(info.size()) + QLatin1Char(':') +
-                        QString::number(info.lastModified().toMSecsSinceEpoch());
+    const QString identity = fileIdentity(resolved);
+    const QString key = QStringLiteral("file:") + identity;
     QPixmap pixmap;
-    if (!info.isFile() || !QPixmapCache::find(key, &pixmap)) {
+    if (identity.isEmpty() || !QPixmapCache::find(key, &pixmap)) {
         QImageReader reader(resolved);
         const QImage image = reader.read();
         if (image.isNull())

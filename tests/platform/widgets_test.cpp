@@ -1,5 +1,10 @@
 #include "platform/intbox.h"
 #include "platform/piegauge.h"
+#include "platform/widgets.h"
+#include "tests/support/programfolder.h"
+
+#include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -28,4 +33,32 @@ TEST(PieGauge, ProgressStaysWithinZeroAndMaximum)
     g.setMaxValue(-5);
     EXPECT_EQ(g.maxValue(), 0);
     EXPECT_EQ(g.progress(), 0);
+}
+
+TEST(PictureBox, AChangedPictureFileIsShownAgainNotTheKeptOne)
+{
+    ProgramFolder folder;
+    const auto writePicture = [](const QString &path, Qt::GlobalColor colour) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(path, "PNG"));
+    };
+    const auto shown = [](PictureBox &box) { return box.picture().toImage().pixelColor(0, 0); };
+        PictureBox box(nullptr, QStringLiteral("box"));
+    // Written over in place, within the same moment and at the same size; then replaced by
+    // another file renamed over it.
+    writePicture(QStringLiteral("images/p.png"), Qt::red);
+    box.loadFromFile(QStringLiteral("images\\P.PNG"));
+    EXPECT_EQ(shown(box), QColor(Qt::red));
+    writePicture(QStringLiteral("images/p.png"), Qt::blue);
+    box.loadFromFile(QStringLiteral("images\\p.png"));
+    EXPECT_EQ(shown(box), QColor(Qt::blue));
+    writePicture(QStringLiteral("images/q.png"), Qt::green);
+    ASSERT_TRUE(QFile::remove(QStringLiteral("images/p.png")));
+    ASSERT_TRUE(QFile::rename(QStringLiteral("images/q.png"), QStringLiteral("images/p.png")));
+    box.loadFromFile(QStringLiteral("images\\p.png"));
+    EXPECT_EQ(shown(box), QColor(Qt::green));
+    // The same file again comes from what was kept, and looks the same.
+    box.loadFromFile(QStringLiteral("images\\p.png"));
+    EXPECT_EQ(shown(box), QColor(Qt::green));
 }
