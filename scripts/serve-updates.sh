@@ -4,9 +4,8 @@
 # password, the port and the public key of the folder. Runs until stopped with Ctrl+C.
 # Usage: sh scripts/serve-updates.sh [--tls] SERVER_ROOT [PROGRAM_FOLDER [PORT]]
 # The program folder defaults to the staged build/program; the port to a free one. With --tls the
-# server requires explicit TLS on the control connection (AUTH TLS) and offers it on the data
-# connections (PROT P: the question files go encrypted; the signed program may go plain) with a
-# certificate for 127.0.0.1 from its own certificate authority, made afresh in SERVER_ROOT/tls;
+# server requires explicit TLS on the control connection (AUTH TLS) and on the data connections
+# (PROT P: every file goes encrypted) with a certificate for 127.0.0.1 from its own certificate authority, made afresh in SERVER_ROOT/tls;
 # the configuration then says TLS=require and CAFile= that authority's certificate.
 set -eu
 tls=
@@ -101,6 +100,7 @@ if certificate:
     handler = TLS_FTPHandler
     handler.certfile = certificate
     handler.tls_control_required = True
+    handler.tls_data_required = True
     handler.dtp_handler = Data
 handler.authorizer = authorizer
 FTPServer(("127.0.0.1", port), handler).serve_forever()' "$root" "$port" "$user" \

@@ -1,10 +1,7 @@
 #include "update/ftpclient.h"
 
-#include "update/ftpcurl.h"
+#include "update/curlthread.h"
 
-#include <QThread>
-
-#include <atomic>
 #include <mutex>
 
 namespace {
@@ -68,11 +65,9 @@ struct FtpWorkerResult
 };
 
 // The thread that runs the client's libcurl handle. Its event loop takes one job at a time and
-// drives it to its end with libcurl's own waits, which block this thread only; every result goes
-// back to the client's thread as a queued call. The handle and its sockets belong to this thread
-// alone: the client ends them by shutting the sockets (SocketWatch) and waking the wait, which
-// ends a running job at once, and by ending the thread, which cleans up on its way out.
-class FtpWorker : public QThread
+// drives it to its end; every result goes back to the client's thread as a queued call. The
+// client ends it with stop(); it cleans up on its way out.
+class FtpWorker : public CurlThread
 {
 public:
     struct Job
@@ -96,60 +91,28 @@ public:
         mInbox.moveToThread(this);
     }
 
-    // Reached only once the thread has ended (stop() or the end of a thread left to itself).
-    ~FtpWorker() override
-    {
-        quit();
-        wait();
-    }
-
     void post(const Job &job)
     {
         QMetaObject::invokeMethod(&mInbox, [this, job] { runJob(job); }, Qt::QueuedConnection);
     }
 
-    // Ends the connections at once and then the thread; no result is delivered after this. A
-    // thread that does not end in time (libcurl stuck outside any socket, such as a name look-up)
-    // is left to end on its own and delete itself; the caller must then let go of it.
-    bool stop()
+protected:
+    void silence() override
     {
-        {
-            const std::lock_guard<std::mutex> lock(mDeliverMutex);
-            mReceiver = nullptr;
-        }
-        mStopping = true;
-        mSockets.shutAll();
-        {
-            const std::lock_guard<std::mutex> lock(mMultiMutex);
-            if (mMulti)
-                curl_multi_wakeup(mMulti);
-        }
-        quit();
-        if (wait(1500))
-            return true;
-        connect(this, &QThread::finished, this, &QObject::deleteLater);
-        return false;
+        const std::lock_guard<std::mutex> lock(mDeliverMutex);
+        mReceiver = nullptr;
     }
 
-protected:
     void run() override
     {
-        {
-            const std::lock_guard<std::mutex> lock(mMultiMutex);
-            mMulti = curl_multi_init();
-            if (mMulti)
-                curl_multi_setopt(mMulti, CURLMOPT_MAXCONNECTS, 1L);
-        }
+        startMulti();
         exec();
         // Still on this thread: the handle goes with it. Its sockets are shut, so libcurl says no
         // goodbye it would wait for.
         if (mCurl)
             curl_easy_cleanup(mCurl);
         mCurl = nullptr;
-        const std::lock_guard<std::mutex> lock(mMultiMutex);
-        if (mMulti)
-            curl_multi_cleanup(mMulti); // closes the kept control connection
-        mMulti = nullptr;
+        endMulti();
     }
 
 private:
@@ -165,7 +128,7 @@ private:
                 ftpcurl::watchTlsStart(mCurl, &mTlsStarted);
             }
         }
-        if (!mCurl || !mMulti || mStopping) {
+        if (!mCurl || !startMulti() || stopping()) {
             qstrncpy(mError, "The FTP library could not be started", sizeof mError);
             done(job.generation, CURLE_FAILED_INIT);
             return;
@@ -180,34 +143,6 @@ private:
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, &mSink);
         done(job.generation, perform(h));
-    }
-
-    // Runs the transfer to its end: the file is in, the step failed or its time is up, or the
-    // client is stopping. libcurl 7.88 sometimes sets no wake-up while it waits to open a passive
-    // data connection on a kept control connection; a short wait lets it go on after at most that
-    // long (its own blocking call waits up to a second there).
-    CURLcode perform(CURL *h)
-    {
-        if (curl_multi_add_handle(mMulti, h) != CURLM_OK)
-            return CURLE_FAILED_INIT;
-        CURLcode result = CURLE_ABORTED_BY_CALLBACK;
-        bool finished = false;
-        while (!finished && !mStopping) {
-            int running = 0;
-            if (curl_multi_perform(mMulti, &running) != CURLM_OK)
-                break;
-            int left = 0;
-            while (CURLMsg *msg = curl_multi_info_read(mMulti, &left)) {
-                if (msg->msg == CURLMSG_DONE && msg->easy_handle == h) {
-                    result = msg->data.result;
-                    finished = true;
-                }
-            }
-            if (!finished && curl_multi_poll(mMulti, nullptr, 0, 20, nullptr) != CURLM_OK)
-                break;
-        }
-        curl_multi_remove_handle(mMulti, h); // the connection stays in the multi handle's cache
-        return result;
     }
 
     void done(quint64 generation, int code)
@@ -234,12 +169,7 @@ private:
     }
 
     QObject mInbox; // lives on this thread: posted jobs run here
-    // Made and ended on this thread; the mutex guards its pointer for stop()'s wake-up call.
-    std::mutex mMultiMutex;
-    CURLM *mMulti = nullptr;
-    std::atomic<bool> mStopping{false};
     CURL *mCurl = nullptr;
-    ftpcurl::SocketWatch mSockets;
     Sink mSink;
     char mError[CURL_ERROR_SIZE] = {};
     bool mTlsStarted = false;

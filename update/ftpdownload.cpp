@@ -1,25 +1,26 @@
 #include "update/ftpdownload.h"
 
-#include "update/curlloop.h"
-#include "update/ftpcurl.h"
+#include "update/curlthread.h"
 #include "update/paintthrottle.h"
+#include "update/sha256.h"
 
 #include "platform/message.h"
 #include "platform/paths.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
 
 #include <cmath>
+#include <mutex>
 
 namespace {
 
 constexpr qint64 kChunk = 4096;
-// libcurl hands over this much per call and reads up to 100 of them in one turn of the event
-// loop while data keeps coming; 16 KiB keeps such a turn to about 1.6 MB. The progress still
-// moves per 4096-byte chunk.
-constexpr long kReceiveBuffer = 16 * 1024;
+// libcurl hands over this much per call; the progress still moves per 4096-byte chunk.
+constexpr long kReceiveBuffer = 64 * 1024;
 
 size_t discard(char *, size_t size, size_t count, void *)
 {
@@ -49,6 +50,216 @@ int downloadPercent(quint32 received, quint32 size)
     return int(qBound(0.0, rounded, 100.0));
 }
 
+// The thread that runs one download from its log-in to its end. It writes and hashes the file as
+// the bytes come and reports to the download's thread by queued calls: the size once the file is
+// found, the counts of the 4096-byte chunks, and the end. The download ends it early with stop();
+// its file then goes.
+class DownloadWorker : public CurlThread
+{
+public:
+    using Outcome = FtpDownload::Outcome;
+
+    DownloadWorker(FtpDownload *owner, quint64 generation, const FtpDownload::Request &request,
+                   const QString &target)
+        : mOwner(owner), mReceiver(&owner->mGuard), mGeneration(generation), mRequest(request),
+          mFile(target)
+    {
+    }
+
+protected:
+    void silence() override
+    {
+        const std::lock_guard<std::mutex> lock(mReportMutex);
+        mReceiver = nullptr;
+    }
+
+    void run() override
+    {
+        QString message;
+        const Outcome outcome = download(&message);
+        mSockets.shutAll(); // no goodbye to wait for: the server's replies are all in
+        if (mCurl)
+            curl_easy_cleanup(mCurl);
+        mCurl = nullptr;
+        endMulti();
+        if (mFile.isOpen() || (outcome != Outcome::Done && mOpened)) {
+            mFile.close();
+            if (outcome != Outcome::Done)
+                mFile.remove(); // half a download is of no use to anyone
+        }
+        const qint64 received = mReceived;
+        const QByteArray digest = mHash.result();
+        report([g = mGeneration, outcome, message, received, digest](FtpDownload *d) {
+            d->ended(g, outcome, message, received, digest);
+        });
+    }
+
+private:
+    enum class Step { LogIn, ChangeDir, Look, Body };
+
+    template<typename F>
+    void report(F call)
+    {
+        const std::lock_guard<std::mutex> lock(mReportMutex);
+        if (!mReceiver)
+            return;
+        QMetaObject::invokeMethod(
+            mReceiver, [owner = mOwner, call] { call(owner); }, Qt::QueuedConnection);
+    }
+
+    void configure(UpdateServerSettings::Tls tls)
+    {
+        const UpdateServerSettings &s = mRequest.server;
+        // The program's bytes are checked against the signed release statement's hash; with TLS
+        // they travel encrypted all the same, like every file.
+        ftpcurl::setCommonOptions(mCurl, s.username, s.password, tls, s.caFile);
+        curl_easy_setopt(mCurl, CURLOPT_TRANSFERTEXT, 0L); // image type
+        curl_easy_setopt(mCurl, CURLOPT_BUFFERSIZE, kReceiveBuffer);
+    }
+
+    Outcome download(QString *message)
+    {
+        const UpdateServerSettings &s = mRequest.server;
+        mCurl = curl_easy_init();
+        if (!mCurl || !startMulti()) {
+            *message = QStringLiteral("Unable to get access to WinInet.Dll");
+            return Outcome::Failed;
+        }
+        mSockets.attach(mCurl);
+        ftpcurl::watchTlsStart(mCurl, &mTlsStarted);
+        UpdateServerSettings::Tls tls = s.tls;
+        configure(tls);
+
+        CURLcode rc = runStep(Step::LogIn);
+        if (ftpcurl::plainRetry(tls, rc, mTlsStarted)) {
+            // TLS=auto and a server without TLS: log in again in plain FTP.
+            tls = UpdateServerSettings::Tls::Off;
+            configure(tls);
+            rc = runStep(Step::LogIn);
+        }
+        if (rc != CURLE_OK) {
+            switch (ftpcurl::classify(rc)) {
+            case ftpcurl::Failure::TlsRefused:
+                return Outcome::TlsRefused;
+            case ftpcurl::Failure::TlsFailed:
+                return Outcome::TlsFailed;
+            case ftpcurl::Failure::Other:
+                break;
+            }
+            *message = QStringLiteral("Host \"%1\" is not available").arg(s.host);
+            return Outcome::Failed;
+        }
+        if (runStep(Step::ChangeDir) != CURLE_OK) {
+            *message = QStringLiteral("Cannot set directory to %1.").arg(mRequest.ftpDir);
+            return Outcome::Failed;
+        }
+        curl_off_t length = -1;
+        if (runStep(Step::Look) != CURLE_OK ||
+            curl_easy_getinfo(mCurl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK ||
+            length < 0) {
+            *message = QStringLiteral("Cannot find file ") + mRequest.ftpFile;
+            return Outcome::Failed;
+        }
+        if (mRequest.expectedSize >= 0 && length != mRequest.expectedSize)
+            return Outcome::SizeMismatch;
+        if (length > mRequest.maxBytes)
+            return Outcome::TooLarge;
+        mRemoteSize = quint32(quint64(length) & 0xFFFFFFFFu);
+        if (stopping() || !mFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return Outcome::Failed;
+        mOpened = true;
+        report([g = mGeneration, size = mRemoteSize](FtpDownload *d) { d->bodyStarts(g, size); });
+        if (runStep(Step::Body) != CURLE_OK)
+            return mOverflow ? Outcome::TooLarge : Outcome::Failed;
+        // The end of the file: once more with nothing added.
+        report([g = mGeneration, n = mReceived](FtpDownload *d) { d->progressed(g, n); });
+        mFile.close();
+        if (mFile.error() != QFileDevice::NoError)
+            return Outcome::Failed;
+        return Outcome::Done;
+    }
+
+    CURLcode runStep(Step step)
+    {
+        const UpdateServerSettings &s = mRequest.server;
+        QByteArray url;
+        switch (step) {
+        case Step::LogIn:
+            url = ftpcurl::url(s.host, s.port, QString());
+            break;
+        case Step::ChangeDir:
+            url = ftpcurl::url(s.host, s.port, mRequest.ftpDir);
+            break;
+        case Step::Look:
+        case Step::Body:
+            url = mRequest.ftpFile.isEmpty()
+                      ? QByteArray()
+                      : ftpcurl::url(s.host, s.port, mRequest.ftpDir, mRequest.ftpFile);
+            break;
+        }
+        if (url.isEmpty())
+            return CURLE_URL_MALFORMAT;
+        CURL *h = mCurl;
+        curl_easy_setopt(h, CURLOPT_URL, url.constData());
+        const bool body = step == Step::Body;
+        curl_easy_setopt(h, CURLOPT_NOBODY, body ? 0L : 1L);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, body ? &DownloadWorker::onBody : &discard);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, body ? this : nullptr);
+        // The whole download has one overall deadline; the log-in steps have the step's.
+        curl_easy_setopt(h, CURLOPT_TIMEOUT,
+                         long(body ? ftpTimeouts().downloadSeconds : ftpTimeouts().stepSeconds));
+        return perform(h);
+    }
+
+    static size_t onBody(char *data, size_t size, size_t count, void *user)
+    {
+        auto *self = static_cast<DownloadWorker *>(user);
+        const qint64 n = qint64(size * count);
+        if (self->stopping())
+            return 0;
+        if (self->mReceived + n > self->mRequest.maxBytes) {
+            self->mOverflow = true; // the server sends more than it announced or than is allowed
+            return 0;
+        }
+        if (self->mFile.write(data, n) != n)
+            return 0;
+        self->mHash.addData(QByteArrayView(data, n));
+        // The bar and the text follow every 4096-byte chunk, as the download always counted them;
+        // the counts of one hand-over travel together.
+        QList<qint64> counts;
+        qint64 left = n;
+        while (left > 0) {
+            const qint64 piece = qMin(left, kChunk - self->mChunkFill);
+            self->mReceived += piece;
+            self->mChunkFill = (self->mChunkFill + piece) % kChunk;
+            left -= piece;
+            if (self->mChunkFill == 0 || left == 0)
+                counts.append(self->mReceived);
+        }
+        self->report([g = self->mGeneration, counts](FtpDownload *d) {
+            for (const qint64 count : counts)
+                d->progressed(g, count);
+        });
+        return size_t(n);
+    }
+
+    FtpDownload *const mOwner;
+    // Reports go to mReceiver (the owner's guard, on its thread) until stop() clears it.
+    std::mutex mReportMutex;
+    QObject *mReceiver;
+    const quint64 mGeneration;
+    const FtpDownload::Request mRequest;
+    CURL *mCurl = nullptr;
+    bool mTlsStarted = false; // the server accepted TLS (see ftpcurl::watchTlsStart)
+    QFile mFile;
+    bool mOpened = false;
+    Sha256 mHash;
+    qint64 mReceived = 0;
+    quint32 mRemoteSize = 0;
+    qint64 mChunkFill = 0; // bytes of the current 4096-byte chunk received so far
+    bool mOverflow = false;
+};
+
 FtpDownload::FtpDownload(QProgressBar *progressBar, QLabel *progressText, QObject *parent)
     : QObject(parent), mBar(progressBar), mText(progressText)
 {
@@ -62,177 +273,45 @@ FtpDownload::~FtpDownload()
 void FtpDownload::start(const Request &request)
 {
     cancel();
-    mRequest = request;
     mReceived = 0;
     mRemoteSize = 0;
-    mChunkFill = 0;
-    mOverflow = mWriteFailed = false;
-    mHash.reset();
-    mLoop = std::make_unique<CurlLoop>();
-    mCurl = curl_easy_init();
-    if (!mCurl || !mLoop->multi()) {
-        end(Outcome::Failed, QStringLiteral("Unable to get access to WinInet.Dll"));
-        return;
-    }
-    CURL *h = static_cast<CURL *>(mCurl);
-    const UpdateServerSettings &s = mRequest.server;
-    // The program's bytes are checked against the signed release statement's hash, so its data
-    // connection may stay plain (active, as libcurl drives it reliably from the event loop);
-    // the log-in and the commands go over TLS as on every connection.
-    ftpcurl::setCommonOptions(h, s.username, s.password, s.tls, s.caFile, false);
-    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L); // image type
-    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, kReceiveBuffer);
-    mTlsStarted = false;
-    ftpcurl::watchTlsStart(h, &mTlsStarted);
-    runStep(Step::LogIn);
+    mSha256.clear();
+    ftpcurl::ensureGlobal(); // not thread-safe: here, before the worker runs libcurl
+    // Resolved here: the worker's file is the one the program folder names now.
+    const QString target = QFileInfo(resolvePath(request.targetFile)).absoluteFilePath();
+    mWorker = std::make_unique<DownloadWorker>(this, ++mGeneration, request, target);
+    mWorker->start();
 }
 
-void FtpDownload::runStep(Step step)
+void FtpDownload::bodyStarts(quint64 generation, quint32 remoteSize)
 {
-    mStep = step;
-    CURL *h = static_cast<CURL *>(mCurl);
-    const UpdateServerSettings &s = mRequest.server;
-    QByteArray url;
-    switch (step) {
-    case Step::LogIn:
-        url = ftpcurl::url(s.host, s.port, QString());
-        break;
-    case Step::ChangeDir:
-        url = ftpcurl::url(s.host, s.port, mRequest.ftpDir);
-        break;
-    case Step::Look:
-    case Step::Body:
-        url = mRequest.ftpFile.isEmpty()
-                  ? QByteArray()
-                  : ftpcurl::url(s.host, s.port, mRequest.ftpDir, mRequest.ftpFile);
-        break;
-    case Step::Idle:
+    if (generation != mGeneration || !mWorker)
         return;
-    }
-    if (url.isEmpty()) {
-        // Handled like a failure of the step, from the event loop like every other end.
-        QMetaObject::invokeMethod(this, [this] { stepDone(CURLE_URL_MALFORMAT); },
-                                  Qt::QueuedConnection);
-        return;
-    }
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    const bool body = step == Step::Body;
-    curl_easy_setopt(h, CURLOPT_NOBODY, body ? 0L : 1L);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, body ? &FtpDownload::onBody : &discard);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, body ? this : nullptr);
-    // The whole download has one overall deadline; the log-in steps have the step's.
-    curl_easy_setopt(h, CURLOPT_TIMEOUT,
-                     long(body ? ftpTimeouts().downloadSeconds : ftpTimeouts().stepSeconds));
-    if (!mLoop->start(h, [this](CURLcode rc) { stepDone(rc); }))
-        QMetaObject::invokeMethod(this, [this] { stepDone(CURLE_FAILED_INIT); },
-                                  Qt::QueuedConnection);
+    mRemoteSize = remoteSize;
+    if (mBar)
+        mThrottle = std::make_unique<PaintThrottle>(mBar->window());
 }
 
-void FtpDownload::stepDone(int code)
+void FtpDownload::progressed(quint64 generation, qint64 received)
 {
-    const auto rc = CURLcode(code);
-    const UpdateServerSettings &s = mRequest.server;
-    const ftpcurl::Failure kind = ftpcurl::classify(rc);
-    switch (mStep) {
-    case Step::Idle:
+    if (generation != mGeneration || !mWorker)
         return;
-    case Step::LogIn:
-        if (ftpcurl::plainRetry(mRequest.server.tls, rc, mTlsStarted)) {
-            // TLS=auto and a server without TLS: log in again in plain FTP.
-            mRequest.server.tls = UpdateServerSettings::Tls::Off;
-            ftpcurl::setCommonOptions(static_cast<CURL *>(mCurl), s.username, s.password, s.tls,
-                                      s.caFile, false);
-            curl_easy_setopt(static_cast<CURL *>(mCurl), CURLOPT_TRANSFERTEXT, 0L);
-            runStep(Step::LogIn);
-            return;
-        }
-        if (rc != CURLE_OK) {
-            if (kind == ftpcurl::Failure::TlsRefused)
-                end(Outcome::TlsRefused);
-            else if (kind == ftpcurl::Failure::TlsFailed)
-                end(Outcome::TlsFailed);
-            else
-                end(Outcome::Failed, QStringLiteral("Host \"%1\" is not available").arg(s.host));
-            return;
-        }
-        runStep(Step::ChangeDir);
-        return;
-    case Step::ChangeDir:
-        if (rc != CURLE_OK) {
-            end(Outcome::Failed,
-                QStringLiteral("Cannot set directory to %1.").arg(mRequest.ftpDir));
-            return;
-        }
-        runStep(Step::Look);
-        return;
-    case Step::Look: {
-        curl_off_t length = -1;
-        if (rc != CURLE_OK ||
-            curl_easy_getinfo(static_cast<CURL *>(mCurl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
-                              &length) != CURLE_OK ||
-            length < 0) {
-            end(Outcome::Failed, QStringLiteral("Cannot find file ") + mRequest.ftpFile);
-            return;
-        }
-        if (mRequest.expectedSize >= 0 && length != mRequest.expectedSize) {
-            end(Outcome::SizeMismatch);
-            return;
-        }
-        if (length > mRequest.maxBytes) {
-            end(Outcome::TooLarge);
-            return;
-        }
-        mRemoteSize = quint32(quint64(length) & 0xFFFFFFFFu);
-        mFile.setFileName(resolvePath(mRequest.targetFile));
-        if (!mFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            end(Outcome::Failed);
-            return;
-        }
-        if (mBar)
-            mThrottle = std::make_unique<PaintThrottle>(mBar->window());
-        runStep(Step::Body);
-        return;
-    }
-    case Step::Body:
-        if (rc != CURLE_OK) {
-            end(mOverflow ? Outcome::TooLarge : Outcome::Failed);
-            return;
-        }
-        showProgress(); // the end of the file: once more with nothing added
-        mFile.close();
-        if (mFile.error() != QFileDevice::NoError) {
-            end(Outcome::Failed);
-            return;
-        }
-        end(Outcome::Done);
-        return;
-    }
+    mReceived = received;
+    showProgress();
 }
 
-size_t FtpDownload::onBody(char *data, size_t size, size_t count, void *user)
+void FtpDownload::ended(quint64 generation, Outcome outcome, const QString &message,
+                        qint64 received, const QByteArray &sha256)
 {
-    auto *self = static_cast<FtpDownload *>(user);
-    const qint64 n = qint64(size * count);
-    if (self->mReceived + n > self->mRequest.maxBytes) {
-        self->mOverflow = true; // the server sends more than it announced or than is allowed
-        return 0;
-    }
-    if (self->mFile.write(data, n) != n) {
-        self->mWriteFailed = true;
-        return 0;
-    }
-    self->mHash.addData(QByteArrayView(data, n));
-    // The bar and the text follow every 4096-byte chunk, as the download always counted them.
-    qint64 left = n;
-    while (left > 0) {
-        const qint64 piece = qMin(left, kChunk - self->mChunkFill);
-        self->mReceived += piece;
-        self->mChunkFill = (self->mChunkFill + piece) % kChunk;
-        left -= piece;
-        if (self->mChunkFill == 0 || left == 0)
-            self->showProgress();
-    }
-    return size_t(n);
+    if (generation != mGeneration || !mWorker)
+        return;
+    mThrottle.reset();
+    mWorker.reset(); // its report is the thread's last act: this waits no longer than that
+    mReceived = received;
+    mSha256 = sha256;
+    if (!message.isEmpty())
+        showMessage(message);
+    emit finished(outcome);
 }
 
 void FtpDownload::showProgress()
@@ -247,46 +326,13 @@ void FtpDownload::showProgress()
                            .arg(percent));
 }
 
-void FtpDownload::end(Outcome outcome, const QString &message)
-{
-    mStep = Step::Idle;
-    mThrottle.reset();
-    if (mLoop)
-        mLoop->cancel(static_cast<CURL *>(mCurl));
-    if (mCurl) {
-        if (mLoop)
-            mLoop->dropConnections(static_cast<CURL *>(mCurl));
-        curl_easy_cleanup(static_cast<CURL *>(mCurl));
-    }
-    mCurl = nullptr;
-    mLoop.reset();
-    if (outcome != Outcome::Done && mFile.fileName().size()) {
-        mFile.close();
-        mFile.remove(); // half a download is of no use to anyone
-    }
-    mFile.setFileName(QString());
-    if (!message.isEmpty())
-        showMessage(message);
-    emit finished(outcome);
-}
-
 void FtpDownload::cancel()
 {
-    if (mStep == Step::Idle)
+    if (!mWorker)
         return;
-    mStep = Step::Idle;
+    ++mGeneration;
     mThrottle.reset();
-    if (mLoop) {
-        mLoop->cancel(static_cast<CURL *>(mCurl));
-        mLoop->dropConnections(static_cast<CURL *>(mCurl));
-    }
-    if (mCurl)
-        curl_easy_cleanup(static_cast<CURL *>(mCurl));
-    mCurl = nullptr;
-    mLoop.reset();
-    if (!mFile.fileName().isEmpty()) {
-        mFile.close();
-        mFile.remove();
-        mFile.setFileName(QString());
-    }
+    if (!mWorker->stop())
+        (void)mWorker.release(); // ends on its own, removes its file and deletes itself
+    mWorker.reset();
 }

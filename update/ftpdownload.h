@@ -1,28 +1,27 @@
 #pragma once
 
 #include "update/serversettings.h"
-#include "update/sha256.h"
 
-#include <QFile>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <memory>
 
-class CurlLoop;
+class DownloadWorker;
 class PaintThrottle;
 class QLabel;
 class QProgressBar;
 
 // The chunked download of one file of an FTP server folder into a file of the working folder
-// (the program update's FtpDownloadFile): its own connection, active data connections (passive
-// ones, encrypted, when TLS is in use), image type, driven from the event loop. The steps log in,
-// change to the folder, look the file up and fetch it; failures to reach the server, to change to
-// the folder or to find the file are shown as messages, as they always were. For every 4096 bytes
-// received the progress bar shows the percentage and the progress text "<received> of <size> /
-// <percentage> %"; the window repaints them at most at the display's rate. A download that does
-// not end well leaves no file.
+// (the program update's FtpDownloadFile): its own connection, image type. The steps log in, change
+// to the folder, look the file up and fetch it; failures to reach the server, to change to the
+// folder or to find the file are shown as messages, as they always were. libcurl runs on a thread
+// of the download's own, because it waits for some server replies inside its own calls (the
+// server's last reply after the file, for one); the file is written and hashed there too. For
+// every 4096 bytes received the progress bar shows the percentage and the progress text
+// "<received> of <size> / <percentage> %", set from the window's event loop; the window repaints
+// them at most at the display's rate. A download that does not end well leaves no file.
 class FtpDownload : public QObject
 {
     Q_OBJECT
@@ -43,40 +42,37 @@ public:
     ~FtpDownload() override;
 
     void start(const Request &request);
-    // Ends the download now; its file goes and finished is not signalled.
+    // Ends the download now without waiting for the server; its file goes and finished is not
+    // signalled.
     void cancel();
-    bool isRunning() const { return mStep != Step::Idle; }
+    bool isRunning() const { return mWorker != nullptr; }
 
     qint64 received() const { return mReceived; }
-    // SHA-256 of the bytes received.
-    QByteArray sha256() const { return mHash.result(); }
+    // SHA-256 of the bytes received, once the download has finished.
+    QByteArray sha256() const { return mSha256; }
 
 signals:
     void finished(FtpDownload::Outcome outcome);
 
 private:
-    enum class Step { Idle, LogIn, ChangeDir, Look, Body };
-    void runStep(Step step);
-    void stepDone(int code);
-    void end(Outcome outcome, const QString &message = QString());
+    friend class DownloadWorker;
+    void bodyStarts(quint64 generation, quint32 remoteSize);
+    void progressed(quint64 generation, qint64 received);
+    void ended(quint64 generation, Outcome outcome, const QString &message, qint64 received,
+               const QByteArray &sha256);
     void showProgress();
-    static size_t onBody(char *data, size_t size, size_t count, void *self);
 
     QPointer<QProgressBar> mBar;
     QPointer<QLabel> mText;
-    Request mRequest;
-    std::unique_ptr<CurlLoop> mLoop;
-    void *mCurl = nullptr; // CURL*
+    // Runs the steps; made by start, ended by the end of the download or by cancel.
+    std::unique_ptr<DownloadWorker> mWorker;
+    // Tells a report of a download cancelled since from one of the running download.
+    quint64 mGeneration = 0;
     std::unique_ptr<PaintThrottle> mThrottle;
-    Step mStep = Step::Idle;
-    QFile mFile;
-    Sha256 mHash;
     qint64 mReceived = 0;
     quint32 mRemoteSize = 0;
-    qint64 mChunkFill = 0; // bytes of the current 4096-byte chunk received so far
-    bool mOverflow = false;
-    bool mWriteFailed = false;
-    bool mTlsStarted = false; // the server accepted TLS (see ftpcurl::watchTlsStart)
+    QByteArray mSha256;
+    QObject mGuard; // receives the worker's reports; its queued ones go with the download
 };
 
 // A byte count for the progress text: "999 bytes", "1.00 Kb", "2.50 Mb" (units of 1000, two

@@ -81,7 +81,9 @@ password=$(sed -n 's/^Password="\(.*\)"$/\1/p' "$ini")
 url="ftp://127.0.0.1:$port/public_html/updates/ver.txt"
 curl -s --max-time 20 -P - -u "$user:$password" "$url" > /dev/null &&
     fail "a plain log-in was let in"
-# The files can go encrypted too, over a passive data connection with TLS.
+# The files go encrypted, over a passive data connection with TLS; a plain one is refused.
+curl -s --max-time 20 --ftp-pasv --ftp-ssl-control --cacert "$ca" -u "$user:$password" "$url" \
+    > /dev/null && fail "a file went over a plain data connection"
 got=$(curl -s --max-time 20 --ftp-pasv --ssl-reqd --cacert "$ca" -u "$user:$password" "$url")
 [ "$got" = "$(printf '1002\r')" ] || fail "fetched ver.txt over TLS: $got"
 echo "publish and serve: ok"

@@ -1,15 +1,19 @@
-// The window's event loop never waits for the network: while a bank update runs against a
-// server that answers every command 100 ms late, and while a check runs against a server that
-// sends a byte a second, a 10 ms timer in this process never sees a gap longer than 50 ms. The
+// The window's event loop never waits for the network: while a bank update or the program download
+// runs against a server that answers every command 100 ms late, and while a check runs against a
+// server that sends a byte a second, a 10 ms timer in this process never sees a gap longer than 50 ms. The
 // time the thread spent waiting for a processor (other work on a loaded machine) is taken out of
 // each gap, as the kernel reports it in /proc/thread-self/schedstat; where that file is missing
 // the raw gap counts.
 
 #include "shell/Unit2.h"
 #include "tests/update/updatefixture.h"
+#include "update/ftpdownload.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 #include <iostream>
@@ -83,6 +87,44 @@ TEST(Responsiveness, BankUpdateAgainstASlowServer)
     std::cout << "[ stall ] bank update, 100 ms per reply: " << stall << " ms (raw " << rawLongest
               << " ms)\n";
     EXPECT_EQ(QDir("Questions").entryList(QDir::Files).size(), 20);
+    EXPECT_LE(stall, kLimitMs);
+}
+
+TEST(Responsiveness, ProgramDownloadFromASlowServer)
+{
+    UpdateFixture f(QString(), TestFtpServer::Kind::Slow);
+    ASSERT_TRUE(f.server.isRunning());
+    const QByteArray body(4000000, 'x');
+    f.server.write("public_html/updates/TarvirUvevavaz1002.exe", body);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *bar = new QProgressBar;
+    auto *text = new QLabel;
+    layout->addWidget(bar);
+    layout->addWidget(text);
+    window.show();
+    FtpDownload download(bar, text);
+    bool ended = false;
+    FtpDownload::Outcome outcome = FtpDownload::Outcome::Failed;
+    QObject::connect(&download, &FtpDownload::finished, [&](FtpDownload::Outcome o) {
+        outcome = o;
+        ended = true;
+    });
+    FtpDownload::Request r;
+    r.server.host = f.server.host();
+    r.server.port = f.server.port();
+    r.server.username = f.server.user;
+    r.server.password = f.server.password;
+    r.ftpDir = "/public_html/updates";
+    r.ftpFile = r.targetFile = "TarvirUvevavaz1002.exe";
+    r.maxBytes = body.size();
+    download.start(r);
+    const qint64 stall = longestStall([&] { return ended; }, 60000);
+    std::cout << "[ stall ] program download, 100 ms per reply: " << stall << " ms (raw "
+              << rawLongest << " ms)\n";
+    EXPECT_EQ(outcome, FtpDownload::Outcome::Done);
+    EXPECT_EQ(f.folder.read("TarvirUvevavaz1002.exe").size(), body.size());
+    EXPECT_EQ(bar->value(), 100);
     EXPECT_LE(stall, kLimitMs);
 }
 

@@ -113,8 +113,8 @@ TEST(UpdateTls, QuestionBankOverTls)
         EXPECT_TRUE(d.startsWith("tls ")) << d.toStdString();
 }
 
-// The shared client carries a file over an encrypted data connection, the program download over
-// an encrypted log-in, byte for byte.
+// The shared client and the program download carry their files over encrypted data connections,
+// byte for byte.
 TEST(UpdateTls, FilesArriveWholeOverTls)
 {
     UpdateFixture f(QString(), TestFtpServer::Kind::TlsRequired);
@@ -152,9 +152,8 @@ TEST(UpdateTls, FilesArriveWholeOverTls)
     QFile got("download.bin");
     ASSERT_TRUE(got.open(QIODevice::ReadOnly));
     EXPECT_TRUE(got.readAll() == body);
-    // The program's bytes travel as they are (the signed statement's hash checks them); its
-    // log-in went over TLS.
-    EXPECT_TRUE(f.server.dataConnections().contains("plain 300000"))
+    // The program's bytes and its log-in went over TLS.
+    EXPECT_TRUE(f.server.dataConnections().contains("tls 300000"))
         << f.server.dataConnections().join('|').toStdString();
     EXPECT_EQ(f.server.commands("PASS"), QStringList{"PASS *** tls"});
 
@@ -170,9 +169,9 @@ TEST(UpdateTls, FilesArriveWholeOverTls)
     ASSERT_TRUE(runUntil([&] { return replied; }, 30000));
     EXPECT_TRUE(reply.ok) << reply.error.toStdString();
     EXPECT_EQ(reply.bytes.trimmed(), "1002");
-    // ver.txt came encrypted; the program's connection was the only plain one.
+    // ver.txt came encrypted too: no plain data connection at all.
     const QStringList data = f.server.dataConnections();
-    EXPECT_EQ(data.filter(QStringLiteral("plain ")), QStringList{"plain 300000"});
+    EXPECT_EQ(data.filter(QStringLiteral("plain ")), QStringList{});
     EXPECT_TRUE(data.contains(QStringLiteral("tls 6"))) << data.join('|').toStdString();
     for (const QString &p : f.server.commands("PASS"))
         EXPECT_EQ(p, "PASS *** tls");
