@@ -10,6 +10,8 @@
 # processes with POSIX signals from a Linux harness; the Linux smoke and random-input tests drive
 # a Linux window.
 # The real-window test covers the FTP download and program update end to end on Windows.
+# One test skips itself under Wine: the updater's test with a trainer file that cannot be replaced
+# makes it immutable with chattr, which a Windows program cannot run.
 set -eu
 cd "$(dirname "$0")/.."
 SRCDIR=$PWD
