@@ -10,6 +10,8 @@
 # processes with POSIX signals from a Linux harness; the Linux smoke and random-input tests drive
 # a Linux window.
 # The real-window test covers the FTP download and program update end to end on Windows.
+# One test skips itself under Wine: the updater's test with a trainer file that cannot be replaced
+# makes it immutable with chattr, which a Windows program cannot run.
 set -eu
 cd "$(dirname "$0")/.."
 SRCDIR=$PWD
@@ -58,13 +60,15 @@ mkdir -p "$WORK/temp"
 WTEMP="Z:$(echo "$WORK/temp" | tr / '\\')"
 wine reg add 'HKCU\Environment' /v TEMP /d "$WTEMP" /f >/dev/null 2>&1
 wine reg add 'HKCU\Environment' /v TMP /d "$WTEMP" /f >/dev/null 2>&1
-# The DLLs: Qt's, and the compiler's runtime.
+# The DLLs: Qt's, and the compiler's runtime. Qt finds its plugins beside its own DLLs (the test
+# programs: the cache's plugins folder; the programs of program/: the platforms folder deployed
+# there). Wine hands no QT_* variable of this environment to Windows programs: the test programs
+# choose their Qt platform themselves (tests/CMakeLists.txt).
 winpath() { echo "Z:$1" | tr / '\\'; }
 GCCLIB=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 PTHREADLIB=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
 WINEPATH="$(winpath "$CACHE/qt/bin");$(winpath "$GCCLIB");$(winpath "$PTHREADLIB")"
-QT_PLUGIN_PATH=$(winpath "$CACHE/qt/plugins")
-export WINEPATH QT_PLUGIN_PATH
+export WINEPATH
 
 Xvfb :"$UNIT_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 XVFB=$!
@@ -78,9 +82,8 @@ echo "== unit tests under Wine"
 # the time limit of CTest's listing of the tests (which it once overran).
 (cd "$WINBUILD" && timeout 120 wine tests/engine/engine_tests.exe --gtest_list_tests \
     >/dev/null 2>&1) || true
-# Listing a program's tests happens outside the tests' own environment: offscreen there too (the
-# tests that start a program of their own give it the windows platform and the display).
-(cd "$WINBUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 -E "$EXCLUDE")
+# The test programs run on Qt's windows platform, on the display above.
+(cd "$WINBUILD" && ctest --output-on-failure -j2 -E "$EXCLUDE")
 wineserver -k || true
 kill "$XVFB" 2>/dev/null || true
 XVFB=

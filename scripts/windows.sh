@@ -256,7 +256,13 @@ cmake --build build --target picgen
 
 WINBUILD=${TARVIK_WIN_BUILD:-build-win}
 log "cross build in $WINBUILD"
-cmake -S . -B "$WINBUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# ccache, when the machine has it, shares the compiler's work between clones and runs.
+LAUNCHER=
+if command -v ccache >/dev/null 2>&1; then
+    LAUNCHER="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+fi
+# shellcheck disable=SC2086
+cmake -S . -B "$WINBUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release $LAUNCHER \
     -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
     -DTARVIK_WIN_PREFIXES="$CACHE/openssl;$CACHE/curl;$CACHE/googletest;$CACHE/qt" \
     -DOPENSSL_ROOT_DIR="$CACHE/openssl" -DOPENSSL_USE_STATIC_LIBS=ON \

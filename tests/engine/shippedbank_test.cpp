@@ -8,11 +8,19 @@
 
 namespace {
 
-// The shipped folders are only read, so the program folder links to them.
+// The shipped folders are only read, so the program folder links to them. Where a link is no
+// folder to look into (on Windows QFile::link makes a shortcut file), their files are copied.
 void linkFolder(const QString &target, const QString &name)
 {
     QDir().rmdir(name);
-    QFile::link(target, name);
+    if (QFile::link(target, name) && QFileInfo(name + QStringLiteral("/.")).isDir())
+        return;
+    QFile::remove(name);
+    QFile::remove(name + QStringLiteral(".lnk"));
+    QDir().mkdir(name);
+    const QDir from(target);
+    for (const QString &file : from.entryList(QDir::Files))
+        QFile::copy(from.filePath(file), name + QLatin1Char('/') + file);
 }
 
 // A trainer over the shipped bank and pictures.

@@ -7,8 +7,9 @@
 
 int main(int argc, char **argv)
 {
+    // Inherited by the updater the tests start, which finds only the platform plugin beside it.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen"); // inherited by the updater the tests start
+        qputenv("QT_QPA_PLATFORM", TARVIK_TEST_PLATFORM);
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
