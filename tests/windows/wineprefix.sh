@@ -14,8 +14,9 @@ wine_prefix() {
     wineboot -i >/dev/null 2>&1
     wineserver -w
     wine winecfg -v win10 >/dev/null 2>&1
-    # Debian's Wine loads neither fonts-wine nor the system's fonts by itself: Wine's own faces
-    # and Liberation Sans (Narrow), the metric twins of Arial (Narrow), go into the prefix.
+    # A fresh prefix has none of fonts-wine's faces, and which of the system's fonts Wine finds
+    # by itself depends on the machine: Wine's own faces and the Liberation ones (the metric twins
+    # of Arial, Arial Narrow, Times New Roman and Courier New) go into the prefix.
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     for f in /usr/share/fonts/truetype/liberation2/Liberation*.ttf \
         /usr/share/fonts/truetype/liberation/LiberationSansNarrow-*.ttf; do
