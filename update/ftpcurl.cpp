@@ -75,7 +75,7 @@ QByteArray url(const QString &host, int port, const QString &folder, const QStri
 }
 
 void setCommonOptions(CURL *h, const QString &user, const QString &password,
-                      UpdateServerSettings::Tls tls, const QString &caFile, bool encryptFiles)
+                      UpdateServerSettings::Tls tls, const QString &caFile)
 {
     const FtpTimeouts &t = ftpTimeouts();
     curl_easy_setopt(h, CURLOPT_USERNAME, user.toUtf8().constData());
@@ -100,11 +100,8 @@ void setCommonOptions(CURL *h, const QString &user, const QString &password,
     // data connections.
     using Tls = UpdateServerSettings::Tls;
     const bool tlsOn = tls != Tls::Off;
-    const bool passive = tlsOn && encryptFiles;
-    curl_easy_setopt(h, CURLOPT_USE_SSL,
-                     long(!tlsOn ? CURLUSESSL_NONE : encryptFiles ? CURLUSESSL_ALL
-                                                                  : CURLUSESSL_CONTROL));
-    curl_easy_setopt(h, CURLOPT_FTPPORT, passive ? nullptr : "-");
+    curl_easy_setopt(h, CURLOPT_USE_SSL, long(tlsOn ? CURLUSESSL_ALL : CURLUSESSL_NONE));
+    curl_easy_setopt(h, CURLOPT_FTPPORT, tlsOn ? nullptr : "-");
     curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);

@@ -33,12 +33,10 @@ namespace ftpcurl {
 // a file in it; empty when the host or the port cannot form one.
 QByteArray url(const QString &host, int port, const QString &folder, const QString &file = {});
 
-// Account, TLS, data connections (active; passive when the files go encrypted), one CWD per
-// folder, time limits, no signals. encryptFiles: with TLS, the data connections are encrypted
-// too (PROT P); without it only the log-in and the commands are.
+// Account, TLS (for the commands and every data connection), data connections (active; passive
+// with TLS), one CWD per folder, time limits, no signals.
 void setCommonOptions(CURL *handle, const QString &user, const QString &password,
-                      UpdateServerSettings::Tls tls, const QString &caFile,
-                      bool encryptFiles = true);
+                      UpdateServerSettings::Tls tls, const QString &caFile);
 
 // What went wrong, for the status line: the server refused TLS that TLS=require asks for, or
 // TLS was tried and the server's certificate (or the handshake) failed.

@@ -82,10 +82,9 @@ protected:
             curl_easy_cleanup(mCurl);
         mCurl = nullptr;
         endMulti();
-        if (mFile.isOpen() || (outcome != Outcome::Done && mOpened)) {
+        if (outcome != Outcome::Done && mOpened) {
             mFile.close();
-            if (outcome != Outcome::Done)
-                mFile.remove(); // half a download is of no use to anyone
+            mFile.remove(); // half a download is of no use to anyone
         }
         const qint64 received = mReceived;
         const QByteArray digest = mHash.result();
