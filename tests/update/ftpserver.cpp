@@ -167,6 +167,16 @@ int TestFtpServer::sessionsOpen()
     return mOpened - mClosed;
 }
 
+UpdateServerSettings TestFtpServer::settings() const
+{
+    UpdateServerSettings s;
+    s.host = host();
+    s.port = port();
+    s.username = user;
+    s.password = password;
+    return s;
+}
+
 void TestFtpServer::writeConfig(const QString &programFolder, const QString &publicKey,
                                 const QString &extra) const
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update/serversettings.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -25,6 +27,10 @@ public:
     QString root() const { return mRoot.path(); }
     const QString user = QStringLiteral("publisher");
     const QString password = QStringLiteral("s3cret,pw");
+
+    // The address and the account, as a trainer's settings name them (TLS=auto, the system's
+    // certificates).
+    UpdateServerSettings settings() const;
 
     // Writes a file under the root, creating its folders.
     void write(const QString &relative, const QByteArray &bytes) const;

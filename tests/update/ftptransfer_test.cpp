@@ -52,10 +52,11 @@ struct DownloadFixture
             ended = true;
         });
         FtpDownload::Request r;
-        r.server.host = server.host();
-        r.server.username = server.user;
-        r.server.password = password.isEmpty() ? server.password : password;
-        r.server.port = port ? port : server.port();
+        r.server = server.settings();
+        if (!password.isEmpty())
+            r.server.password = password;
+        if (port)
+            r.server.port = port;
         r.ftpDir = dir;
         r.ftpFile = file;
         r.targetFile = target;
@@ -262,10 +263,7 @@ TEST(FtpDownloadFile, CancelEndsAtOnceAndRemovesTheFile)
         FtpDownload download(&f.bar, &f.text);
         QObject::connect(&download, &FtpDownload::finished, [&] { ended = true; });
         FtpDownload::Request r;
-        r.server.host = f.server.host();
-        r.server.username = f.server.user;
-        r.server.password = f.server.password;
-        r.server.port = f.server.port();
+        r.server = f.server.settings();
         r.ftpDir = "/public_html/updates";
         r.ftpFile = r.targetFile = "big.exe";
         r.maxBytes = 20000000;
@@ -290,10 +288,7 @@ TEST(FtpClient, KeepsOneConnectionAcrossRequests)
     server.write("public_html/questions/1.lrn", "stem\r\nline two\r\n");
 
     FtpClient ftp;
-    ftp.Host = server.host();
-    ftp.Username = server.user;
-    ftp.Password = server.password;
-    ftp.Port = server.port();
+    ftp.useServer(server.settings());
     EXPECT_FALSE(ftp.Connected());
     FtpReply r = fetch(ftp, "/public_html/questions", "qcount.txt");
     EXPECT_TRUE(r.ok);
@@ -372,10 +367,7 @@ TEST(FtpClient, ClosingNeverWaitsForTheServer)
     server.write("public_html/updates/ver.txt", "1002\r\n");
 
     FtpClient ftp;
-    ftp.Host = silent.host();
-    ftp.Port = silent.port();
-    ftp.Username = silent.user;
-    ftp.Password = silent.password;
+    ftp.useServer(silent.settings());
     for (const bool abort : {false, true}) {
         int calls = 0;
         FtpReply last;
@@ -404,9 +396,7 @@ TEST(FtpClient, ClosingNeverWaitsForTheServer)
         EXPECT_FALSE(last.ok && !abort);
     }
 
-    ftp.Port = server.port();
-    ftp.Username = server.user;
-    ftp.Password = server.password;
+    ftp.useServer(server.settings());
     const FtpReply r = fetch(ftp, "/public_html/updates", "ver.txt");
     EXPECT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.bytes, "1002\n");

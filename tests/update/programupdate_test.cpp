@@ -9,8 +9,6 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 
-#include <QDeadlineTimer>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,9 +121,7 @@ TEST(ProgramUpdate, CheckOffersOnlyANewerVersion)
         EXPECT_EQ(f.folder.lines("doc/ver.txt"), QStringList{c.installed});
         // The server's log of the command may still be on its way on a busy machine.
         QStringList retrieved;
-        for (QDeadlineTimer logged(10000);
-             (retrieved = f.server.commands("RETR")).isEmpty() && !logged.hasExpired();) {
-        }
+        runUntil([&] { return !(retrieved = f.server.commands("RETR")).isEmpty(); }, 10000);
         // Only the version file is fetched by a check.
         EXPECT_FALSE(retrieved.isEmpty());
         EXPECT_EQ(retrieved.filter(QStringLiteral("RETR ver.txt")).size(), retrieved.size())

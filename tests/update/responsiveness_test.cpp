@@ -111,10 +111,7 @@ TEST(Responsiveness, ProgramDownloadFromASlowServer)
         ended = true;
     });
     FtpDownload::Request r;
-    r.server.host = f.server.host();
-    r.server.port = f.server.port();
-    r.server.username = f.server.user;
-    r.server.password = f.server.password;
+    r.server = f.server.settings();
     r.ftpDir = "/public_html/updates";
     r.ftpFile = r.targetFile = "TarvirUvevavaz1002.exe";
     r.maxBytes = body.size();

@@ -125,11 +125,7 @@ TEST(UpdateTls, FilesArriveWholeOverTls)
     f.server.write("public_html/updates/TarvirUvevavaz1002.exe", body);
     f.server.write("public_html/updates/ver.txt", "1002\r\n");
 
-    UpdateServerSettings server;
-    server.host = f.server.host();
-    server.port = f.server.port();
-    server.username = f.server.user;
-    server.password = f.server.password;
+    UpdateServerSettings server = f.server.settings();
     server.tls = UpdateServerSettings::Tls::Require;
     server.caFile = f.server.caFile();
 
