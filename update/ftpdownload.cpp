@@ -88,14 +88,16 @@ protected:
         }
         const qint64 received = mReceived;
         const QByteArray digest = mHash.result();
-        report([g = mGeneration, outcome, message, received, digest](FtpDownload *d) {
-            d->ended(g, outcome, message, received, digest);
+        report([outcome, message, received, digest](FtpDownload *d) {
+            d->ended(outcome, message, received, digest);
         });
     }
 
 private:
     enum class Step { LogIn, ChangeDir, Look, Body };
 
+    // Runs call on the download's thread, unless the download has been cancelled (or started
+    // again) by then.
     template<typename F>
     void report(F call)
     {
@@ -103,7 +105,12 @@ private:
         if (!mReceiver)
             return;
         QMetaObject::invokeMethod(
-            mReceiver, [owner = mOwner, call] { call(owner); }, Qt::QueuedConnection);
+            mReceiver,
+            [owner = mOwner, generation = mGeneration, call] {
+                if (owner->mGeneration == generation && owner->mWorker)
+                    call(owner);
+            },
+            Qt::QueuedConnection);
     }
 
     void configure(UpdateServerSettings::Tls tls)
@@ -167,11 +174,11 @@ private:
         if (stopping() || !mFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return Outcome::Failed;
         mOpened = true;
-        report([g = mGeneration, size = mRemoteSize](FtpDownload *d) { d->bodyStarts(g, size); });
+        report([size = mRemoteSize](FtpDownload *d) { d->bodyStarts(size); });
         if (runStep(Step::Body) != CURLE_OK)
             return mOverflow ? Outcome::TooLarge : Outcome::Failed;
         // The end of the file: once more with nothing added.
-        report([g = mGeneration, n = mReceived](FtpDownload *d) { d->progressed(g, n); });
+        report([n = mReceived](FtpDownload *d) { d->progressed(n); });
         mFile.close();
         if (mFile.error() != QFileDevice::NoError)
             return Outcome::Failed;
@@ -235,9 +242,10 @@ private:
             if (self->mChunkFill == 0 || left == 0)
                 counts.append(self->mReceived);
         }
-        self->report([g = self->mGeneration, counts](FtpDownload *d) {
-            for (const qint64 count : counts)
-                d->progressed(g, count);
+        self->report([counts](FtpDownload *d) {
+            // A handler of the bar may cancel the download on the way.
+            for (qsizetype i = 0; i < counts.size() && d->isRunning(); ++i)
+                d->progressed(counts.at(i));
         });
         return size_t(n);
     }
@@ -282,28 +290,22 @@ void FtpDownload::start(const Request &request)
     mWorker->start();
 }
 
-void FtpDownload::bodyStarts(quint64 generation, quint32 remoteSize)
+void FtpDownload::bodyStarts(quint32 remoteSize)
 {
-    if (generation != mGeneration || !mWorker)
-        return;
     mRemoteSize = remoteSize;
     if (mBar)
         mThrottle = std::make_unique<PaintThrottle>(mBar->window());
 }
 
-void FtpDownload::progressed(quint64 generation, qint64 received)
+void FtpDownload::progressed(qint64 received)
 {
-    if (generation != mGeneration || !mWorker)
-        return;
     mReceived = received;
     showProgress();
 }
 
-void FtpDownload::ended(quint64 generation, Outcome outcome, const QString &message,
-                        qint64 received, const QByteArray &sha256)
+void FtpDownload::ended(Outcome outcome, const QString &message, qint64 received,
+                        const QByteArray &sha256)
 {
-    if (generation != mGeneration || !mWorker)
-        return;
     mThrottle.reset();
     mWorker.reset(); // its report is the thread's last act: this waits no longer than that
     mReceived = received;

@@ -56,9 +56,10 @@ signals:
 
 private:
     friend class DownloadWorker;
-    void bodyStarts(quint64 generation, quint32 remoteSize);
-    void progressed(quint64 generation, qint64 received);
-    void ended(quint64 generation, Outcome outcome, const QString &message, qint64 received,
+    // The worker's reports, of the running download only.
+    void bodyStarts(quint32 remoteSize);
+    void progressed(qint64 received);
+    void ended(Outcome outcome, const QString &message, qint64 received,
                const QByteArray &sha256);
     void showProgress();
 
