@@ -1,9 +1,9 @@
 // The window's event loop never waits for the network: while a bank update or the program
 // download runs against a server that answers every command 100 ms late, and while a check runs
 // against a server that sends a byte a second, a 10 ms timer in this process never sees a gap
-// longer than 50 ms. The time the thread spent waiting for a processor (other work on a loaded machine) is taken out of
-// each gap, as the kernel reports it in /proc/thread-self/schedstat; where that file is missing
-// the raw gap counts.
+// longer than 50 ms. The time the thread spent waiting for a processor (other work on a loaded
+// machine) is taken out of each gap, as the kernel reports it in /proc/thread-self/schedstat;
+// where that file is missing the raw gap counts.
 
 #include "shell/Unit2.h"
 #include "tests/update/updatefixture.h"
