@@ -1,5 +1,6 @@
 // Download: FtpDownloadFile of a 16,101,967-byte file from a loopback pyftpdlib server, against
-// the curl command line fetching the same file from the same server in active mode (curl -P -).
+// the curl command line fetching the same file from the same server over a passive data
+// connection, as the trainer does (curl --ftp-pasv).
 // Both write the file to disk; the figure is throughput, so higher is better.
 // Usage: bench_download PROGRAM_FOLDER (the window is made there; the file is generated)
 
@@ -116,9 +117,8 @@ int main(int argc, char **argv)
         int status = -1;
         curl.push_back(elapsedMs([&] {
             status = QProcess::execute(QStringLiteral("curl"),
-                                       {QStringLiteral("-sS"), QStringLiteral("-P"),
-                                        QStringLiteral("-"), QStringLiteral("-o"), curlTarget,
-                                        url});
+                                       {QStringLiteral("-sS"), QStringLiteral("--ftp-pasv"),
+                                        QStringLiteral("-o"), curlTarget, url});
         }));
         if (status != 0 || QFileInfo(curlTarget).size() != kSize) {
             std::fprintf(stderr, "bench_download: curl failed (%d)\n", status);
@@ -126,10 +126,10 @@ int main(int argc, char **argv)
         }
     }
     const auto throughput = [](double ms) { return double(kSize) / 1e6 / (ms / 1000.0); };
-    report("download throughput (16 MB, active FTP)", throughput(median(trainer)),
-           throughput(median(curl)), "MB/s", 0.8, true);
+    report("download throughput (16 MB, passive FTP)", throughput(median(trainer)),
+           throughput(median(curl)), "MB/s", 0.9, true);
     report("download throughput, no progress widgets", throughput(median(bare)),
-           throughput(median(curl)), "MB/s", 0.8, true);
+           throughput(median(curl)), "MB/s", 0.9, true);
     report("download: longest event-loop stall", longestStall, 50.0, "ms", 1.0, false);
     QDir::setCurrent(QDir::rootPath());
     return 0;

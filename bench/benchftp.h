@@ -47,7 +47,7 @@ public:
         QFile f(QDir(programFolder).filePath(QStringLiteral("TarvirUvevavaz.ini")));
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             f.write(QStringLiteral("[UpdateServer]\r\nHost=%1\r\nPort=%2\r\nUsername=%3\r\n"
-                                   "Password=\"%4\"\r\n")
+                                   "Password=\"%4\"\r\nTLS=off\r\n")
                         .arg(host)
                         .arg(mPort)
                         .arg(user, password)

@@ -4,7 +4,9 @@
 // bench/run.py reads (figure, median, floor, unit, target, "lower" or "higher" is better).
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -44,6 +46,18 @@ inline void report(const char *figure, double value, double floor, const char *u
     std::printf("%s\t%.4f\t%.4f\t%s\t%.2f\t%s\n", figure, value, floor, unit, target,
                 higherIsBetter ? "higher" : "lower");
     std::fflush(stdout);
+}
+
+// Copies every file below `from` to the same place below `to`.
+inline void copyFolder(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
 }
 
 inline void writeFile(const QString &path, const QByteArray &bytes)

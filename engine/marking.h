@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 class TextList;
@@ -21,3 +22,26 @@ QString gaugeLabelText(int progress);
 // score lines does too, unless pad is set: then it is filled up to its seven lines, the missing
 // ones "0" (a new test starts from zero anyway).
 void loadScoreRecord(TextList &record, const QString &path, bool pad = false);
+
+// Scores the question run's answers in the learner record and reports every marked answer, so
+// that other parts (My Mistakes, the answer log) learn of them without the run knowing them.
+class Scorer : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Test mode: moves the category's score (index into categories()) one step and writes it to
+    // its line of the learner record `recordPath`, read afresh into `record`. Returns the new
+    // score; a missing or short record throws before anything is written.
+    int score(TextList &record, const QString &recordPath, int category, int current, bool right);
+    // Sets every score line of the learner record to 0 (a short record is padded first).
+    void resetScores(TextList &record, const QString &recordPath);
+    // Reports one marked answer: option chosen, right or wrong, whether it was scored (test
+    // mode). A wrong answer to a question whose key names an option is also answeredWrong.
+    void answer(int number, int option, bool right, bool hasKey, bool tested);
+
+signals:
+    void answered(int number, int option, bool right, bool tested);
+    void answeredWrong(int number);
+};

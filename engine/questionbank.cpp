@@ -1,4 +1,5 @@
 #include "engine/questionbank.h"
+#include "engine/questionnotes.h"
 
 #include "platform/foldercount.h"
 #include "platform/intbox.h"
@@ -97,6 +98,15 @@ bool isPictureInImages(const QString &code)
     return !steps.split(QLatin1Char('/')).contains(QStringLiteral(".."));
 }
 
+bool isQuestionForCourse(int number, const QString &course, const QuestionNotes &notes)
+{
+    for (const CourseRange &r : courseRanges()) {
+        if (number >= r.first && number <= r.last && r.skippedFor.contains(course))
+            return false;
+    }
+    return notes.isForCourse(number, course);
+}
+
 const std::array<CourseRange, 3> &courseRanges()
 {
     static const std::array<CourseRange, 3> table{{
@@ -152,6 +162,27 @@ CourseStep stepForCourse(int n, const QString &course)
         }
     }
     return step;
+}
+
+CourseStep stepForCourse(int n, const QString &course, const QuestionNotes &notes, int total)
+{
+    CourseStep step = stepForCourse(n, course);
+    while (step.number <= total && !notes.isForCourse(step.number, course)) {
+        const CourseStep next = stepForCourse(step.number, course);
+        step.number = next.number;
+        if (next.heading != courseHeading(course))
+            step.heading = next.heading;
+    }
+    return step;
+}
+
+int previousForCourse(int n, const QString &course, const QuestionNotes &notes)
+{
+    for (int p = n - 1; p >= 1; --p) {
+        if (notes.isForCourse(p, course))
+            return p;
+    }
+    return n - 1;
 }
 
 QString maxCountPath()

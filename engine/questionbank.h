@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <array>
 
+class QuestionNotes;
 class TextList;
 
 // The number of question files in the Questions folder: every entry that is not a folder,
@@ -70,6 +71,10 @@ const std::array<CourseRange, 3> &courseRanges();
 // The range that starts at question n and is jumped over for the course, or nullptr.
 const CourseRange *rangeSkippedAt(int n, const QString &course);
 
+// Whether question n belongs to the course: outside every fixed range the course jumps over, and
+// named by its note (a question without a note is for every course).
+bool isQuestionForCourse(int number, const QString &course, const QuestionNotes &notes);
+
 // The heading of the question page for a course code; empty for a code of no course.
 QString courseHeading(const QString &course);
 
@@ -82,6 +87,13 @@ struct CourseStep
     QString heading;
 };
 CourseStep stepForCourse(int n, const QString &course);
+// The same, then on over every question whose note leaves the course out, as long as the number
+// stays within the bank of `total` questions; the heading is the course's or the last jump's
+// notice.
+CourseStep stepForCourse(int n, const QString &course, const QuestionNotes &notes, int total);
+// The question a back step goes to from n: the nearest one before n whose note does not leave the
+// course out, or n - 1 when there is none.
+int previousForCourse(int n, const QString &course, const QuestionNotes &notes);
 
 // The category count file doc\maxcount.lrn: three counts, a line that is not a whole number
 // reads 0, and a negative count is taken as 0 since no gauge can hold it.

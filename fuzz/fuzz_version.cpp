@@ -4,8 +4,10 @@
 
 #include "fuzz/fuzzsupport.h"
 #include "platform/paths.h"
+#include "platform/platforminfo.h"
 #include "platform/textlist.h"
 #include "update/programupdate.h"
+#include "update/releasestatement.h"
 
 #include <QFileInfo>
 
@@ -23,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString version = TextList::decode(bytes).value(0);
     if (!isUsableVersion(version))
         return 0;
-    const QString file = downloadName(version);
+    const QString file = releaseFileNames(platformName(), version).download;
     const QFileInfo where(resolvePath(file));
     if (where.absolutePath() != QFileInfo(QDir::currentPath()).absoluteFilePath())
         std::abort();

@@ -1,5 +1,6 @@
 #include "platform/piegauge.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 PieGauge::PieGauge(QWidget *parent, const QString &name) : QWidget(parent)
@@ -24,6 +25,10 @@ void PieGauge::setProgress(int progress)
         return;
     mProgress = progress;
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, mProgress);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void PieGauge::setForeColor(const QColor &color)

@@ -1,5 +1,8 @@
 #include "platform/textfader.h"
 
+#include "platform/accessibility.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -8,7 +11,7 @@ constexpr int kFrameMs = 40;
 constexpr int kAlphaStep = 32;
 } // namespace
 
-TextFader::TextFader(QWidget *parent, const QString &name) : QWidget(parent)
+TextFader::TextFader(QWidget *parent, const QString &name) : ClickableWidget(parent)
 {
     setObjectName(name);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -97,41 +100,19 @@ void TextFader::step()
 
 void TextFader::paintEvent(QPaintEvent *)
 {
-    if (mLines.isEmpty())
-        return;
     QPainter p(this);
+    if (mLines.isEmpty()) {
+        if (showsFocus())
+            paintFocusFrame(p, rect());
+        return;
+    }
     p.setRenderHint(QPainter::TextAntialiasing);
     QColor c = mColor;
     c.setAlpha(mAlpha);
     p.setPen(c);
     p.setFont(font());
     p.drawText(rect(), int(mAlign) | Qt::TextWordWrap, mLines.value(mCurrent));
+    if (showsFocus())
+        paintFocusFrame(p, rect());
 }
 
-void TextFader::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton)
-        mPressed = true;
-    QWidget::mousePressEvent(e);
-}
-
-void TextFader::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (e->button() != Qt::LeftButton)
-        return;
-    // A click is a press and a release both here; a release alone does nothing.
-    const bool pressed = mPressed;
-    mPressed = false;
-    if (pressed && rect().contains(e->position().toPoint()))
-        emit clicked();
-}
-
-void TextFader::enterEvent(QEnterEvent *)
-{
-    emit mouseEnter();
-}
-
-void TextFader::leaveEvent(QEvent *)
-{
-    emit mouseLeave();
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/clickablewidget.h"
+
 #include <QColor>
 #include <QStringList>
 #include <QTimer>
@@ -8,7 +10,10 @@
 // A fading text: shows its lines one after the other, each fading in, held for LineDelay
 // milliseconds and, when there is more than one line, fading out before the next. A single line
 // fades in once and stays. Clicks and the pointer entering and leaving are signalled.
-class TextFader : public QWidget
+// A clickable fader (a menu entry) is a button for the keyboard and screen readers too: Tab
+// reaches it, Enter or Space clicks it, the arrow keys move to the next or previous control, and
+// it shows a focus frame.
+class TextFader : public ClickableWidget
 {
     Q_OBJECT
 public:
@@ -31,17 +36,8 @@ public:
     // The line being shown now.
     int currentLine() const { return mCurrent; }
 
-signals:
-    void clicked();
-    void mouseEnter();
-    void mouseLeave();
-
 protected:
     void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void enterEvent(QEnterEvent *) override;
-    void leaveEvent(QEvent *) override;
 
 private:
     void step();
@@ -53,7 +49,6 @@ private:
     QColor mColor = Qt::black;
     Qt::Alignment mAlign = Qt::AlignLeft | Qt::AlignVCenter;
     QTimer mTimer;
-    bool mPressed = false;
     int mCurrent = 0;
     int mAlpha = 255;
     enum class Phase { FadeIn, Hold, FadeOut } mPhase = Phase::Hold;

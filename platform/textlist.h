@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/atomicsave.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -61,5 +63,3 @@ bool toWindows1252(const QString &text, QByteArray *out);
 
 // Reads a whole file's bytes; throws FileError naming the file.
 QByteArray readWholeFile(const QString &path);
-// Writes a whole file atomically; throws FileError naming the file.
-void writeWholeFile(const QString &path, const QByteArray &bytes);

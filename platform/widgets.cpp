@@ -1,5 +1,7 @@
+#include "platform/palette.h"
 #include "platform/widgets.h"
 
+#include "platform/accessibility.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 
@@ -18,6 +20,7 @@
 #include <QPainterPath>
 #include <QAbstractSlider>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -26,7 +29,8 @@
 
 #include <utility>
 
-PictureBox::PictureBox(QWidget *parent, const QString &name, Fit fit) : QWidget(parent), mFit(fit)
+PictureBox::PictureBox(QWidget *parent, const QString &name, Fit fit)
+    : ClickableWidget(parent), mFit(fit)
 {
     setObjectName(name);
 }
@@ -100,9 +104,12 @@ void PictureBox::setFit(Fit fit)
 
 void PictureBox::paintEvent(QPaintEvent *)
 {
-    if (picture().isNull())
-        return;
     QPainter p(this);
+    if (picture().isNull()) {
+        if (showsFocus())
+            paintFocusFrame(p, rect());
+        return;
+    }
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     switch (mFit) {
     case Fit::Stretch:
@@ -121,37 +128,13 @@ void PictureBox::paintEvent(QPaintEvent *)
         p.drawPixmap(0, 0, mPixmap);
         break;
     }
-}
-
-void PictureBox::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton)
-        mPressed = true;
-    QWidget::mousePressEvent(e);
-}
-
-void PictureBox::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (e->button() != Qt::LeftButton)
-        return;
-    const bool pressed = std::exchange(mPressed, false);
-    if (pressed && rect().contains(e->position().toPoint()))
-        emit clicked();
+    if (showsFocus())
+        paintFocusFrame(p, rect());
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent *)
 {
     emit doubleClicked();
-}
-
-void PictureBox::enterEvent(QEnterEvent *)
-{
-    emit mouseEnter();
-}
-
-void PictureBox::leaveEvent(QEvent *)
-{
-    emit mouseLeave();
 }
 
 FlatButton::FlatButton(QWidget *parent, const QString &name, const QString &caption,
@@ -240,8 +223,8 @@ QPixmap bandedPage(const QRect &band)
     QPixmap pix(1008, 730);
     QPainter p(&pix);
     QLinearGradient blue(0, 0, 0, 730);
-    blue.setColorAt(0, winColor(11220257).lighter(115));
-    blue.setColorAt(1, winColor(11220257).darker(130));
+    blue.setColorAt(0, winColor(palette::kDarkBlue).lighter(115));
+    blue.setColorAt(1, winColor(palette::kDarkBlue).darker(130));
     p.fillRect(pix.rect(), blue);
     QLinearGradient maroon(band.left(), 0, band.right(), 0);
     maroon.setColorAt(0, QColor(128, 0, 0));
@@ -254,6 +237,8 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text,
                   const QRect &geometry)
 {
     auto *l = new QLabel(text, parent);
+    // Labels show text from files (questions, topics, notes): never read as markup.
+    l->setTextFormat(Qt::PlainText);
     l->setObjectName(name);
     l->setGeometry(geometry);
     return l;
@@ -344,6 +329,7 @@ FitLabel::FitLabel(QWidget *parent, const QString &name, const QString &text,
                    const QRect &geometry)
     : QLabel(text, parent)
 {
+    setTextFormat(Qt::PlainText);
     setObjectName(name);
     setGeometry(geometry);
 }
@@ -391,6 +377,13 @@ bool takesDoubleClicks(QWidget *w)
             return true;
     }
     return false;
+}
+
+// The trainer's own windows: a dialog (the file dialog of a save, a message) keeps the toolkit's
+// double-clicks, which open a folder or pick an entry there.
+bool isDialog(QWidget *w)
+{
+    return qobject_cast<QDialog *>(w->window()) != nullptr;
 }
 
 } // namespace
@@ -453,6 +446,9 @@ bool ClickGate::eventFilter(QObject *watched, QEvent *event)
     mLastType = type;
     mLastButton = e->button();
     mLastPos = e->globalPosition();
+    // Followed in a dialog too, so a double-click that closes one never acts on the page below.
+    if (isDialog(widget))
+        drop = false;
     mLastDecision = drop;
     if (drop)
         event->accept();
@@ -503,4 +499,18 @@ bool KeyRepeatGate::eventFilter(QObject *watched, QEvent *event)
     // Taken: an accepted override keeps the shortcuts from acting; the press itself goes nowhere.
     event->accept();
     return true;
+}
+
+void showPictureFile(PictureBox *box, const QString &path)
+{
+    if (box->pictureSource() == path && !box->picture().isNull())
+        return;
+    box->loadFromFile(path);
+}
+
+void setTextColor(QLabel *label, const QColor &color)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/clickablewidget.h"
+
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -11,8 +13,9 @@
 #include <functional>
 
 // A picture box: shows a picture centred, stretched to the box or at its own size (auto size),
-// loads PNG and JPEG files, and reports clicks and the pointer entering and leaving.
-class PictureBox : public QWidget
+// loads PNG and JPEG files, and reports clicks and the pointer entering and leaving. A clickable
+// box is a button for the keyboard too (Tab, Enter, Space, the arrow keys, a focus frame).
+class PictureBox : public ClickableWidget
 {
     Q_OBJECT
 public:
@@ -39,22 +42,13 @@ public:
     void setFit(Fit fit);
 
 signals:
-    void clicked();
     void doubleClicked();
-    void mouseEnter();
-    void mouseLeave();
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
-    void enterEvent(QEnterEvent *) override;
-    void leaveEvent(QEvent *) override;
 
 private:
-    // A click is a press and a release both on this box.
-    bool mPressed = false;
     mutable QPixmap mPixmap;
     QString mSource;
     mutable bool mPending = false;
@@ -111,7 +105,8 @@ private:
 // The program's dark-blue page (1008 x 730) with a maroon band over the given area.
 QPixmap bandedPage(const QRect &band);
 
-// A label with its name and geometry, transparent unless a background colour is given.
+// A label with its name and geometry, transparent unless a background colour is given; its text
+// is plain text, never markup.
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry);
 
 // Windows colour integers (0x00BBGGRR) as colours.
@@ -159,7 +154,8 @@ private:
 // an entry or a picture acts once: its second press, double-click and release are dropped. Text
 // boxes and scroll bars keep their double-clicks (a word is selected), but only while the page
 // under the pointer is the page the first click pressed on: a click that has just shown another
-// page never lets its second half act there.
+// page never lets its second half act there. It acts on the trainer's pages only: in a
+// dialog (a file dialog's folder list) a double-click keeps its meaning.
 class ClickGate : public QObject
 {
 public:
@@ -184,3 +180,10 @@ private:
     QPointF mLastPos;
     bool mLastDecision = false;
 };
+
+// Shows a picture file of the working folder; throws FileError naming a missing file. A box that
+// already shows the file keeps it, so a step does not decode the same picture again.
+void showPictureFile(PictureBox *box, const QString &path);
+
+// Draws a label's text in the colour.
+void setTextColor(QLabel *label, const QColor &color);

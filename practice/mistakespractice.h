@@ -1,5 +1,7 @@
 #pragma once
 
+#include "practice/answerfeedback.h"
+
 #include <QList>
 #include <QObject>
 
@@ -20,15 +22,19 @@ public:
 
     PagePanel *page() const { return mPage; }
     // The questions of this round, in the order asked.
-    const QList<int> &round() const { return mRound; }
-    int current() const { return mCurrent; }
-    bool isAnswered() const { return mAnswered; }
+    const QList<int> &round() const { return mRound.numbers(); }
+    int current() const { return mRound.current(); }
+    bool isAnswered() const { return mRound.isAnswered(); }
 
 public slots:
     // The menu entry.
     void open();
     void answer(int option);
     void next();
+
+signals:
+    // Each answer given here: the option chosen, right or not.
+    void answered(int question, int option, bool right);
 
 private:
     void showCurrent();
@@ -37,13 +43,8 @@ private:
     PagePanel *mPage = nullptr;
     QuestionView *mView = nullptr;
     QLabel *mPosition = nullptr;
-    QLabel *mVerdict = nullptr;
-    QLabel *mRightAnswer = nullptr;
-    QLabel *mExplanation = nullptr;
-    QLabel *mStanding = nullptr;
+    AnswerFeedback *mFeedback = nullptr;
     FlatButton *mNext = nullptr;
     QString mLearner;
-    QList<int> mRound;
-    int mCurrent = 0;
-    bool mAnswered = false;
+    PracticeRound mRound;
 };

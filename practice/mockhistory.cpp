@@ -6,6 +6,7 @@
 
 namespace {
 const char *const kStamp = "yyyy-MM-dd HH:mm:ss";
+const char *const kLeft = "left";
 }
 
 QString mockHistoryPath(const QString &name)
@@ -20,7 +21,7 @@ QString mistakesPath(const QString &name)
 
 bool MockRecord::passed() const
 {
-    return paperPassed(scores);
+    return handedIn && paperPassed(scores);
 }
 
 QString MockHistory::formatLine(const MockRecord &record)
@@ -28,22 +29,25 @@ QString MockHistory::formatLine(const MockRecord &record)
     QStringList answers;
     for (const auto &a : record.answers)
         answers.append(QStringLiteral("%1=%2").arg(a.first).arg(a.second));
-    return QStringList{record.when.toString(QString::fromLatin1(kStamp)),
+    QStringList fields{record.when.toString(QString::fromLatin1(kStamp)),
                        record.course,
                        QString::number(record.scores[0]),
                        QString::number(record.scores[1]),
                        QString::number(record.scores[2]),
                        QString::number(record.secondsUsed),
-                       answers.join(QLatin1Char(' '))}
-        .join(QLatin1Char('\t'));
+                       answers.join(QLatin1Char(' '))};
+    if (!record.handedIn)
+        fields.append(QString::fromLatin1(kLeft));
+    return fields.join(QLatin1Char('\t'));
 }
 
 bool MockHistory::parseLine(const QString &line, MockRecord *record)
 {
     const QStringList fields = line.split(QLatin1Char('\t'));
-    if (fields.size() != 7)
+    if (fields.size() != 7 && !(fields.size() == 8 && fields.at(7) == QLatin1String(kLeft)))
         return false;
     MockRecord r;
+    r.handedIn = fields.size() == 7;
     r.when = QDateTime::fromString(fields.at(0), QString::fromLatin1(kStamp));
     if (!r.when.isValid())
         return false;

@@ -13,7 +13,7 @@
 QString mockHistoryPath(const QString &name);
 QString mistakesPath(const QString &name);
 
-// One handed-in paper.
+// One paper: handed in (by the learner or at 0:00), or left before it was.
 struct MockRecord
 {
     QDateTime when;
@@ -21,12 +21,15 @@ struct MockRecord
     std::array<int, 3> scores{0, 0, 0}; // in the order of mockSections()
     int secondsUsed = 0;
     QList<QPair<int, int>> answers; // question number, option given (0 none)
+    bool handedIn = true;           // false: left with "Leave paper", neither passed nor failed
 
+    // Only a handed-in paper passes.
     bool passed() const;
 };
 
 // A learner's mock-test history: one line per paper, oldest first,
-// "yyyy-MM-dd hh:mm:ss<TAB>course<TAB>s1<TAB>s2<TAB>s3<TAB>seconds<TAB>n=a n=a ...".
+// "yyyy-MM-dd hh:mm:ss<TAB>course<TAB>s1<TAB>s2<TAB>s3<TAB>seconds<TAB>n=a n=a ...", and for a
+// paper left before it was handed in a last field "left" (lines without it are handed-in papers).
 // Text-list rules and atomic saves; a line that cannot be read is passed over on loading and kept
 // as it stands on saving, so nothing a learner has is lost.
 class MockHistory

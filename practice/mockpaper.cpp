@@ -3,7 +3,7 @@
 #include "engine/questionbank.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
-#include "practice/questionnotes.h"
+#include "engine/questionnotes.h"
 #include "practice/randomsource.h"
 
 #include <QHash>
@@ -11,9 +11,9 @@
 const std::array<MockSection, 3> &mockSections()
 {
     static const std::array<MockSection, 3> table{{
-        {"Rules of the road", "1", 30, 24},
-        {"Road signs", "3", 30, 24},
-        {"Vehicle controls", "2", 8, 6},
+        {"Rules of the road", "Rules", "1", 30, 24},
+        {"Road signs", "Signs", "3", 30, 24},
+        {"Vehicle controls", "Controls", "2", 8, 6},
     }};
     return table;
 }
@@ -76,7 +76,7 @@ PaperDraw drawPaper(const QList<BankQuestion> &bank, const QuestionNotes &notes,
         QList<int> pool;
         for (const BankQuestion &q : bank) {
             if (q.category == QLatin1String(section.category) && q.key > 0 &&
-                notes.isForCourse(q.number, course) && !pool.contains(q.number))
+                isQuestionForCourse(q.number, course, notes) && !pool.contains(q.number))
                 pool.append(q.number);
         }
         if (pool.size() < section.count) {

@@ -14,7 +14,8 @@ class RandomSource;
 struct MockSection
 {
     const char *name;
-    const char *category; // line 9 of a question file
+    const char *shortName; // a table's column
+    const char *category;  // line 9 of a question file
     int count;
     int passMark;
 };
@@ -49,9 +50,10 @@ struct PaperDraw
     bool ok() const { return shortages.isEmpty(); }
 };
 
-// Draws a paper for the course: each section's count from the questions of its category that the
-// notes give to the course (a question without a note is for every course) and whose key names
-// an option, no question twice, in random order within the section.
+// Draws a paper for the course: each section's count from the questions of its category that
+// belong to the course (outside the fixed ranges of other vehicle kinds, and given to it by the
+// notes; a question without a note is for every course) and whose key names an option, no
+// question twice, in random order within the section.
 PaperDraw drawPaper(const QList<BankQuestion> &bank, const QuestionNotes &notes,
                     const QString &course, RandomSource &random);
 

@@ -15,13 +15,14 @@ class PracticeHost;
 class QCheckBox;
 class QFrame;
 class QLabel;
-class QTextBrowser;
+class ReviewBrowser;
 class QToolButton;
 class QuestionView;
 
 // The mock test: its three pages (the start page with the last results, the paper, the result
 // and review), the paper being answered and its count-down. Handed-in papers go to the learner's
-// history and their wrong answers to My Mistakes.
+// history and their wrong answers to My Mistakes; a paper left before it is handed in is kept in
+// the history as not handed in.
 class MockTest : public QObject
 {
     Q_OBJECT
@@ -51,12 +52,25 @@ public slots:
     void toggleFlag();
     // "Hand in": the confirmation with the number of unanswered questions.
     void askHandIn();
+    // "Leave paper": the confirmation that the paper is kept as not handed in.
+    void askLeave();
+    // Closes either confirmation; the paper goes on.
     void cancelHandIn();
     void handIn();
-    // The count-down's tick: the time left, the warning, the hand-in at 0:00.
+    // Ends the paper without handing it in: kept as not handed in, back to the start page.
+    void leavePaper();
+    // The confirmation's own button or Enter: hands in or leaves, as it asked.
+    void confirm();
+    // The count-down's tick: the time left, the warning with the minutes left, and at 0:00 the
+    // notice that the paper has been handed in.
     void tick();
     void setReviewFilter(bool wrongOnly);
     void copyResult();
+
+signals:
+    // One answer of a paper that has ended (handed in or left): the option chosen, right or not.
+    // Open questions are no answer.
+    void answered(int question, int option, bool right);
 
 private:
     void buildStartPage();
@@ -66,17 +80,25 @@ private:
     void updatePalette();
     void showResult();
     void fillReview();
+    void showConfirmation(const QString &text, const QString &yes);
+    // Stops the paper and its count-down.
+    void finishPaper();
+    // Writes the paper to the history and its wrong answers to My Mistakes, each save on its
+    // own, so the mistakes are kept even when the history cannot be written.
+    void keepPaper(bool handedIn);
 
     PracticeHost *mHost;
     MockPaper mPaper;
     int mCurrent = 0;
     bool mRunning = false;
-    bool mWarned = false;
+    enum class Confirming { Nothing, HandIn, Leave };
+    Confirming mConfirming = Confirming::Nothing;
     std::unique_ptr<Countdown> mCountdown;
     QTimer mTick;
     QString mCourse;
     QString mLearner;
     int mSecondsUsed = 0;
+    QDateTime mFinishedAt;
 
     PagePanel *mStartPage = nullptr;
     PagePanel *mPaperPage = nullptr;
@@ -84,6 +106,7 @@ private:
     // Start page.
     HistoryChart *mChart = nullptr;
     QLabel *mLastPaper = nullptr;
+    QLabel *mReadiness = nullptr;
     // Paper page.
     QuestionView *mView = nullptr;
     QLabel *mPosition = nullptr;
@@ -94,10 +117,12 @@ private:
     FlatButton *mFlagButton = nullptr;
     QFrame *mConfirm = nullptr;
     QLabel *mConfirmText = nullptr;
+    FlatButton *mConfirmYes = nullptr;
     // Result page.
     QLabel *mOverall = nullptr;
+    QLabel *mResultHeader = nullptr;
     QLabel *mTimeUsed = nullptr;
     QList<QLabel *> mSectionLines;
     QCheckBox *mWrongOnly = nullptr;
-    QTextBrowser *mReview = nullptr;
+    ReviewBrowser *mReview = nullptr;
 };

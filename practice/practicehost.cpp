@@ -8,12 +8,14 @@
 #include "practice/mockhistory.h"
 #include "practice/mocktest.h"
 #include "practice/progressreport.h"
-#include "shell/Unit2.h"
-#include "shell/learnerfiles.h"
+#include "platform/textfader.h"
+#include "platform/widgets.h"
+#include "engine/learnerfiles.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QPainter>
+#include <QStackedWidget>
 
 namespace
 {
@@ -56,8 +58,9 @@ QString chooseReportFile(const QString &suggested)
 
 } // namespace
 
-PracticeHost::PracticeHost(TForm2 *form, std::unique_ptr<PracticeClock> clock)
-    : QObject(form), mForm(form),
+PracticeHost::PracticeHost(std::unique_ptr<LearnerContext> context, QObject *parent,
+                           std::unique_ptr<PracticeClock> clock)
+    : QObject(parent), mContext(std::move(context)),
       mClock(clock ? std::move(clock) : std::make_unique<SystemClock>()),
       mRandom(RandomSource::unpredictable()), mChooseReportPath(chooseReportFile)
 {
@@ -66,15 +69,19 @@ PracticeHost::PracticeHost(TForm2 *form, std::unique_ptr<PracticeClock> clock)
 
 MockTest *PracticeHost::mockTest()
 {
-    if (!mMockTest)
+    if (!mMockTest) {
         mMockTest = new MockTest(this);
+        connect(mMockTest, &MockTest::answered, this, &PracticeHost::mockAnswered);
+    }
     return mMockTest;
 }
 
 MistakesPractice *PracticeHost::mistakes()
 {
-    if (!mMistakes)
+    if (!mMistakes) {
         mMistakes = new MistakesPractice(this);
+        connect(mMistakes, &MistakesPractice::answered, this, &PracticeHost::mistakesAnswered);
+    }
     return mMistakes;
 }
 
@@ -82,27 +89,38 @@ PracticeHost::~PracticeHost() = default;
 
 void PracticeHost::buildMenuEntries()
 {
-    const unsigned kMaroon = 128, kYellow = 65535;
     TextFader **members[] = {&mMockEntry, &mMistakesEntry, &mReportEntry};
-    void (PracticeHost::*const clicks[])() = {nullptr, nullptr, &PracticeHost::progressReportClick};
     for (int i = 0; i < 3; ++i) {
         const Entry &e = kEntries[i];
-        auto *plate = new EntryPlate(mForm->MenuT);
-        plate->setGeometry(e.plate);
-        auto *f = new TextFader(plate, QString::fromLatin1(e.name));
-        f->setGeometry(plate->rect().adjusted(10, 4, -6, -4));
-        f->setFont(winFont(QStringLiteral("Arial"), 19));
-        f->setFontColor(winColor(kMaroon));
-        f->setLines({QString::fromLatin1(e.text)});
-        f->setCursor(Qt::PointingHandCursor);
-        connect(f, &TextFader::mouseEnter, this, [f] { f->setFontColor(winColor(kYellow)); });
-        connect(f, &TextFader::mouseLeave, this, [f] { f->setFontColor(winColor(kMaroon)); });
-        *members[i] = f;
-        if (clicks[i])
-            connect(f, &TextFader::clicked, this, guarded(this, clicks[i]));
+        *members[i] =
+            addMenuEntry(QString::fromLatin1(e.name), QString::fromLatin1(e.text), e.plate);
     }
     connect(mMockEntry, &TextFader::clicked, this, guarded([this] { mockTest()->open(); }));
     connect(mMistakesEntry, &TextFader::clicked, this, guarded([this] { mistakes()->open(); }));
+    connect(mReportEntry, &TextFader::clicked, this,
+            guarded(this, &PracticeHost::progressReportClick));
+}
+
+TextFader *PracticeHost::addMenuEntry(const QString &name, const QString &text,
+                                      const QRect &plateArea)
+{
+    const unsigned kMaroon = 128, kYellow = 65535;
+    auto *plate = new EntryPlate(mContext->menuPage());
+    plate->setGeometry(plateArea);
+    auto *f = new TextFader(plate, name);
+    f->setGeometry(plate->rect().adjusted(10, 4, -6, -4));
+    f->setFont(winFont(QStringLiteral("Arial"), 19));
+    f->setFontColor(winColor(kMaroon));
+    f->setLines({text});
+    f->setCursor(Qt::PointingHandCursor);
+    connect(f, &TextFader::mouseEnter, this, [f] { f->setFontColor(winColor(kYellow)); });
+    connect(f, &TextFader::mouseLeave, this, [f] { f->setFontColor(winColor(kMaroon)); });
+    return f;
+}
+
+QString PracticeHost::readinessText(const QString &learner, const QString &course) const
+{
+    return mReadinessText ? mReadinessText(learner, course) : QString();
 }
 
 bool PracticeHost::signedIn() const
@@ -114,17 +132,17 @@ bool PracticeHost::signedIn() const
 
 QString PracticeHost::learner() const
 {
-    return mForm->edit2->text();
+    return mContext->learnerName();
 }
 
 QString PracticeHost::course() const
 {
-    return mForm->ctype;
+    return mContext->courseCode();
 }
 
 bool PracticeHost::checkLearner() const
 {
-    if (!mForm->signInAndCourseCheck())
+    if (!mContext->checkSignedInWithCourse())
         return false;
     if (!signedIn() || course().isEmpty()) {
         showMessage(QStringLiteral("Sign in with your name and choose a course first."));
@@ -136,28 +154,29 @@ bool PracticeHost::checkLearner() const
 QuestionNotes PracticeHost::notes() const
 {
     // A notes file that cannot be read must not cost a learner a handed-in paper: the questions
-    // are then for every course and have no explanation.
-    try {
-        return QuestionNotes::load(QuestionNotes::fileName());
-    } catch (const FileError &) {
-        return QuestionNotes();
-    }
+    // are then for every course and have no explanation (current() gives no notes then).
+    return QuestionNotes::current();
 }
 
 void PracticeHost::addPage(PagePanel *page)
 {
-    page->setParent(mForm->PageControl1);
-    mForm->PageControl1->addWidget(page);
+    page->setParent(mContext->pageControl());
+    mContext->pageControl()->addWidget(page);
 }
 
 void PracticeHost::showPage(QWidget *page)
 {
-    mForm->showPage(page);
+    mContext->showPage(page);
 }
 
 void PracticeHost::showMenu()
 {
-    mForm->showPage(mForm->MenuT);
+    mContext->showPage(mContext->menuPage());
+}
+
+bool PracticeHost::isShown(const QWidget *page) const
+{
+    return mContext->currentPage() == page;
 }
 
 void PracticeHost::answerMissed(int number)
@@ -183,14 +202,13 @@ void PracticeHost::progressReportClick()
         return;
     const QString suggested =
         QDir::current().absoluteFilePath(QStringLiteral("%1 progress report.pdf").arg(learner()));
-    const QString path = mChooseReportPath(suggested);
+    QString path = mChooseReportPath(suggested);
     if (path.isEmpty())
         return;
-    ProgressReport report = ProgressReport::gather(learner(), course(), mClock->now());
-    // The chart's scores as the menu shows them.
-    report.chartScores = {mForm->SpinRR.value(), mForm->SpinVC.value(), mForm->SpinRS.value()};
-    // The counts of the first pass (0 until it is done), not the gauges' starting maxima.
-    report.chartMaxima = {mForm->rrmax.value(), mForm->vcmax.value(), mForm->rsmax.value()};
+    path = withPdfSuffix(path);
+    // The same figures as the command line's report: both read the learner's files.
+    ProgressReport report = ProgressReport::make(learner(), course(), mClock->now());
+    report.readiness = readinessText(learner(), course());
     report.write(path);
     showMessage(QStringLiteral("Your progress report is saved as \"%1\".").arg(nativePath(path)));
 }

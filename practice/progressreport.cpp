@@ -2,15 +2,17 @@
 
 #include "engine/questionbank.h"
 #include "platform/errors.h"
+#include "platform/headless.h"
 #include "platform/paths.h"
 #include "platform/textlist.h"
 #include "platform/widgets.h"
 #include "practice/historychart.h"
 #include "practice/mistakes.h"
 #include "practice/mockpaper.h"
-#include "shell/learnerfiles.h"
+#include "engine/learnerfiles.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
@@ -47,10 +49,20 @@ ProgressReport ProgressReport::gather(const QString &learner, const QString &cou
 
     const auto &sections = mockSections();
     for (const MockSection &s : sections)
-        report.mistakes.append({QString::fromLatin1(s.name), 0, 0});
+        report.mistakes.append({QString::fromLatin1(s.name), 0, 0, 0});
+    // A paper asks its sections in order, so an answer's place tells its section, whatever the
+    // bank holds now. A paper left before it was handed in is not counted.
     for (const MockRecord &r : report.papers) {
-        for (size_t s = 0; s < sections.size(); ++s)
-            report.mistakes[int(s)].inMockTests += sections[s].count - r.scores[s];
+        if (!r.handedIn)
+            continue;
+        int place = 0;
+        for (size_t s = 0; s < sections.size(); ++s) {
+            int open = 0;
+            for (int i = 0; i < sections[s].count && place < r.answers.size(); ++i, ++place)
+                open += r.answers.at(place).second == 0 ? 1 : 0;
+            report.mistakes[int(s)].unanswered += open;
+            report.mistakes[int(s)].wrong += qMax(0, sections[s].count - r.scores[s] - open);
+        }
     }
     MistakeList mistakes;
     mistakes.load(mistakesPath(learner));
@@ -67,7 +79,8 @@ ProgressReport ProgressReport::gather(const QString &learner, const QString &cou
     }
     std::stable_sort(report.mistakes.begin(), report.mistakes.end(),
                      [](const SectionMistakes &a, const SectionMistakes &b) {
-                         return a.inMockTests + a.inMyMistakes > b.inMockTests + b.inMyMistakes;
+                         return a.wrong + a.unanswered + a.inMyMistakes >
+                                b.wrong + b.unanswered + b.inMyMistakes;
                      });
     return report;
 }
@@ -104,6 +117,71 @@ struct Table
 
 } // namespace
 
+namespace {
+
+QString countedQuestions(int n)
+{
+    return n == 1 ? QStringLiteral("one question") : QStringLiteral("%1 questions").arg(n);
+}
+
+QString joinedAnd(const QStringList &items)
+{
+    if (items.size() <= 1)
+        return items.join(QString());
+    return QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")) +
+           QStringLiteral(" and ") + items.last();
+}
+
+QString paperResult(const MockRecord &r)
+{
+    if (!r.handedIn)
+        return QStringLiteral("NOT HANDED IN");
+    return r.passed() ? QStringLiteral("PASS") : QStringLiteral("FAIL");
+}
+
+} // namespace
+
+QString ProgressReport::summary() const
+{
+    QStringList scores;
+    for (size_t i = 0; i < categories().size(); ++i) {
+        const QString name = QString::fromLatin1(categories()[i].name);
+        scores.append(chartMaxima[i] > 0 ? QStringLiteral("%1 of %2 in %3")
+                                               .arg(chartScores[i])
+                                               .arg(chartMaxima[i])
+                                               .arg(name)
+                                         : QStringLiteral("%1 in %2").arg(chartScores[i]).arg(name));
+    }
+    QString text = QStringLiteral("%1 scores %2 on the progress chart").arg(learner, joinedAnd(scores));
+    if (std::all_of(chartMaxima.begin(), chartMaxima.end(), [](int m) { return m == 0; }))
+        text += QStringLiteral(" (the first pass through the questions is not finished yet)");
+
+    const auto last = std::find_if(papers.rbegin(), papers.rend(),
+                                   [](const MockRecord &r) { return r.handedIn; });
+    if (last == papers.rend()) {
+        text += QStringLiteral("; no mock paper has been handed in yet.");
+        return text;
+    }
+    QStringList passed, failed;
+    const auto &sections = mockSections();
+    for (size_t s = 0; s < sections.size(); ++s) {
+        const QString name = QString::fromLatin1(sections[s].name).toLower();
+        const int score = last->scores[s];
+        if (sectionPassed(int(s), score))
+            passed.append(name);
+        else
+            failed.append(QStringLiteral("%1 by %2").arg(name, countedQuestions(sections[s].passMark - score)));
+    }
+    text += QStringLiteral("; the last mock paper (%1) ").arg(last->when.toString(QStringLiteral("yyyy-MM-dd")));
+    if (failed.isEmpty())
+        text += QStringLiteral("passed every section.");
+    else if (passed.isEmpty())
+        text += QStringLiteral("failed %1.").arg(joinedAnd(failed));
+    else
+        text += QStringLiteral("passed %1 and failed %2.").arg(joinedAnd(passed), joinedAnd(failed));
+    return text;
+}
+
 QByteArray ProgressReport::pdf() const
 {
     QByteArray bytes;
@@ -131,12 +209,23 @@ QByteArray ProgressReport::pdf() const
         p.drawText(QRectF(0, y, width, 20), Qt::AlignLeft | Qt::AlignVCenter, text);
         y += 20;
     };
+    auto paragraph = [&](const QString &text) {
+        p.setPen(Qt::black);
+        p.setFont(winFont(QStringLiteral("Arial"), 14));
+        const QRectF box = p.boundingRect(QRectF(0, y, width, 1000), Qt::TextWordWrap, text);
+        p.drawText(QRectF(0, y, width, box.height()), Qt::TextWordWrap, text);
+        y += box.height() + 6;
+    };
 
     heading(QStringLiteral("Tarvik Vuzurira progress report"), 24);
     line(QStringLiteral("Learner: %1").arg(learner));
     line(QStringLiteral("Course: %1").arg(courseName(course)));
     line(QStringLiteral("Date: %1").arg(date.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
-    y += 10;
+    y += 8;
+    paragraph(summary());
+    if (!readiness.isEmpty())
+        paragraph(readiness);
+    y += 6;
 
     heading(QStringLiteral("Learning progress chart"), 16);
     {
@@ -160,36 +249,38 @@ QByteArray ProgressReport::pdf() const
         const QList<MockRecord> shown = papers.mid(qMax(0, int(papers.size()) - kRows));
         if (shown.size() < papers.size())
             line(QStringLiteral("%1 papers in all; the last %2:").arg(papers.size()).arg(kRows));
-        Table t{p, 0, width, {0.22, 0.1, 0.16, 0.14, 0.16, 0.1, 0.12}, y, 20};
+        Table t{p, 0, width, {0.18, 0.2, 0.12, 0.12, 0.12, 0.08, 0.18}, y, 20};
         QStringList head{QStringLiteral("Date"), QStringLiteral("Course")};
         for (const MockSection &s : mockSections())
-            head.append(QString::fromLatin1(s.name));
+            head.append(QString::fromLatin1(s.shortName));
         head << QStringLiteral("Time") << QStringLiteral("Result");
         t.row(head, true);
         for (const MockRecord &r : shown) {
-            QStringList cells{r.when.toString(QStringLiteral("yyyy-MM-dd HH:mm")), r.course};
+            QStringList cells{r.when.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                              courseName(r.course)};
             for (size_t s = 0; s < mockSections().size(); ++s)
                 cells.append(QStringLiteral("%1/%2").arg(r.scores[s]).arg(mockSections()[s].count));
             cells << QStringLiteral("%1:%2")
                          .arg(r.secondsUsed / 60, 2, 10, QLatin1Char('0'))
                          .arg(r.secondsUsed % 60, 2, 10, QLatin1Char('0'))
-                  << (r.passed() ? QStringLiteral("PASS") : QStringLiteral("FAIL"));
+                  << paperResult(r);
             t.row(cells);
         }
         y = t.y + 12;
-        paintHistoryChart(p, QRectF(0, y, width, 200),
+        paintHistoryChart(p, QRectF(0, y, width, 220),
                           papers.mid(qMax(0, int(papers.size()) - 10)));
-        y += 212;
+        y += 232;
     }
 
     heading(QStringLiteral("Where the mistakes are"), 16);
     {
-        Table t{p, 0, width, {0.4, 0.3, 0.3}, y, 20};
-        t.row({QStringLiteral("Section"), QStringLiteral("Missed in mock tests"),
-               QStringLiteral("In My Mistakes now")},
+        Table t{p, 0, width, {0.31, 0.23, 0.23, 0.23}, y, 20};
+        t.row({QStringLiteral("Section"), QStringLiteral("Wrong in mock tests"),
+               QStringLiteral("Unanswered in mock tests"), QStringLiteral("In My Mistakes now")},
               true);
         for (const SectionMistakes &m : mistakes)
-            t.row({m.section, QString::number(m.inMockTests), QString::number(m.inMyMistakes)});
+            t.row({m.section, QString::number(m.wrong), QString::number(m.unanswered),
+                   QString::number(m.inMyMistakes)});
         y = t.y;
     }
     p.end();
@@ -199,6 +290,36 @@ QByteArray ProgressReport::pdf() const
 void ProgressReport::write(const QString &path) const
 {
     writeWholeFile(path, pdf());
+}
+
+QString withPdfSuffix(const QString &path)
+{
+    return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
+               ? path
+               : path + QStringLiteral(".pdf");
+}
+
+void ProgressReport::readChart()
+{
+    TextList record;
+    record.loadFromFile(learnerRecordPath(learner));
+    for (size_t i = 0; i < categories().size(); ++i)
+        chartScores[i] = qMax(0, record.value(categories()[i].recordLine).toInt());
+    // Until the first pass has counted the whole bank there is no file, and no "of N" to give.
+    chartMaxima = {0, 0, 0};
+    if (fileExists(maxCountPath())) {
+        TextList counts;
+        counts.loadFromFile(maxCountPath());
+        chartMaxima = readCategoryCounts(counts);
+    }
+}
+
+ProgressReport ProgressReport::make(const QString &learner, const QString &course,
+                                    const QDateTime &date)
+{
+    ProgressReport report = gather(learner, course, date);
+    report.readChart();
+    return report;
 }
 
 bool isReportCommand(int argc, char **argv)
@@ -213,25 +334,12 @@ void complain(const QString &text)
     std::fprintf(stderr, "TarvirUvevavaz: %s\n", qPrintable(text));
 }
 
-// The chart's scores of a learner record and the counts of doc\maxcount.lrn, read only.
-void readChart(const QString &name, ProgressReport *report)
-{
-    TextList record;
-    record.loadFromFile(learnerRecordPath(name));
-    for (size_t i = 0; i < categories().size(); ++i)
-        report->chartScores[i] = qMax(0, record.value(categories()[i].recordLine).toInt());
-    if (fileExists(maxCountPath())) {
-        TextList counts;
-        counts.loadFromFile(maxCountPath());
-        const std::array<int, 3> maxima = readCategoryCounts(counts);
-        report->chartMaxima = maxima;
-    }
-}
-
 } // namespace
 
-int runReportCommand(int argc, char **argv)
+int runReportCommand(int argc, char **argv,
+                     const std::function<QString(const QString &, const QString &)> &readiness)
 {
+    chooseOffscreenWithoutDisplay();
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 4) {
@@ -239,19 +347,23 @@ int runReportCommand(int argc, char **argv)
                                 "program folder)"));
         return 1;
     }
-    const QString name = args.at(2);
+    const QString typed = args.at(2);
     const QString out = args.at(3);
-    if (!isUsableLearnerName(name) || isReservedLearnerName(name) ||
-        !fileExists(learnerRecordPath(name)) || !fileExists(progressPath(name))) {
-        complain(QStringLiteral("no learner \"%1\" in this program folder").arg(name));
+    if (!isUsableLearnerName(typed) || isReservedLearnerName(typed) ||
+        !fileExists(learnerRecordPath(typed)) || !fileExists(progressPath(typed))) {
+        complain(QStringLiteral("no learner \"%1\" in this program folder").arg(typed));
         return 1;
     }
+    // Names are matched without regard to case; the report names the learner as the progress
+    // file does.
+    const QString name = QFileInfo(resolvePath(progressPath(typed))).completeBaseName();
     try {
         TextList progress;
         progress.loadFromFile(progressPath(name));
         ProgressReport report =
-            ProgressReport::gather(name, progress.value(2), QDateTime::currentDateTime());
-        readChart(name, &report);
+            ProgressReport::make(name, progress.value(2), QDateTime::currentDateTime());
+        if (readiness)
+            report.readiness = readiness(name, report.course);
         report.write(out);
     } catch (const FileError &e) {
         complain(e.message());

@@ -100,7 +100,7 @@ Architecture: $ARCH
 Maintainer: The Tarvik Vuzurira team <maintainers@tarvikvuzurira.org>
 Installed-Size: $(du -sk --exclude=DEBIAN "$STAGE" | cut -f1)
 Depends: $SHLIBS, qt6-qpa-plugins
-Recommends: fonts-liberation2
+Recommends: fonts-liberation2, qt6-speech-speechd-plugin, qt6-speech-flite-plugin, speech-dispatcher
 Section: education
 Priority: optional
 Homepage: https://tarvikvuzurira.org/

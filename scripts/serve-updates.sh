@@ -6,7 +6,8 @@
 # The program folder defaults to the staged build/program; the port to a free one. With --tls the
 # server requires explicit TLS on the control connection (AUTH TLS) and on the data connections
 # (PROT P: every file goes encrypted) with a certificate for 127.0.0.1 from its own certificate authority, made afresh in SERVER_ROOT/tls;
-# the configuration then says TLS=require and CAFile= that authority's certificate.
+# the configuration then says TLS=require and CAFile= that authority's certificate. Without --tls
+# it is plain FTP and the configuration says so: TLS=off.
 set -eu
 tls=
 if [ "${1:-}" = --tls ]; then
@@ -40,7 +41,9 @@ user=tarvik
 password=$(openssl rand -hex 16)
 
 tlsdir=$root/tls
-tlsconfig="TLS=auto"
+# Plain FTP sends the password and every file in the clear: for a demonstration on this machine
+# only. A real server uses TLS (--tls here); the trainer asks for it unless told TLS=off.
+tlsconfig="TLS=off"
 if [ -n "$tls" ]; then
     mkdir -p "$tlsdir"
     (umask 077

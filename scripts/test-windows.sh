@@ -38,9 +38,12 @@ qcheck_tests content_tests qcheck updater_tests platform_seam_tests"
 # shellcheck disable=SC2086
 cmake --build "$WINBUILD" --target $WINE_TEST_TARGETS
 # Tests of programs not built here, and plain tests that run Linux commands: the Debian package
-# test, the Linux smoke tests and the random-input test (X11 tools on a Linux window), the
-# kill-while-saving tests (POSIX signals), the publisher scripts' test.
-EXCLUDE='_NOT_BUILT$|^smoke_|^fault_kill_while_saving|^monkey_random_input$|^UpdateScripts\.|^package_install$'
+# test, the Linux smoke tests and the readiness one (X11 tools on a Linux window, like the
+# random-input test), the
+# kill-while-saving tests (POSIX signals), the publisher scripts' test, and the report made on a
+# machine with no display at all (a Linux server's case: Windows always has a display, and a
+# Windows program under Wine needs the X display it would be started without).
+EXCLUDE='_NOT_BUILT$|^smoke_|^readiness_real_window$|^fault_kill_while_saving|^monkey_random_input$|^UpdateScripts\.|^package_install$|^ProgressReport\.CommandLineWithoutADisplay'
 
 WORK=$(mktemp -d /tmp/tarvik-wine.XXXXXX)
 XVFB=

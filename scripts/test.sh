@@ -13,7 +13,9 @@ cmake --build build
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_SANITIZE=ON \
     -DTARVIK_PROGRAM_DIR="$PWD/build-asan/program"
 cmake --build build-asan
+LEAKS_ELSEWHERE="$PWD/tests/lsan.supp"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    LSAN_OPTIONS=suppressions="$LEAKS_ELSEWHERE" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j2)
 
 if [ -f scripts/fuzz.sh ]; then

@@ -3,12 +3,14 @@
 #
 #   sh scripts/windows.sh           third-party libraries (cached), the programs, the installer
 #   sh scripts/windows.sh --deps    only the third-party libraries
+#   sh scripts/windows.sh --sign FILE...   only signs the given Windows programs (see below)
 #
-# OpenSSL, libcurl, GoogleTest and qtbase come from Debian's own source packages and are built
+# OpenSSL, libcurl, libzstd, GoogleTest and qtbase come from Debian's own source packages and are built
 # once into $TARVIK_WIN_CACHE (default /var/cache/tarvik-win, outside the clone, so a new clone
 # and CI reuse them). Each tree carries a stamp of its source version, the compiler and the
 # flags; a tree is rebuilt only when its stamp changes.
 set -e
+CALLER_DIR=$PWD # --sign takes its files' names relative to the caller's folder
 cd "$(dirname "$0")/.."
 SRCDIR=$PWD
 CACHE=${TARVIK_WIN_CACHE:-/var/cache/tarvik-win}
@@ -33,12 +35,71 @@ install_missing() {
     fi
 }
 
+# ---------------------------------------------------------------------------------------------
+# Code signing
+# ---------------------------------------------------------------------------------------------
+# With the publisher's code-signing certificate the trainer, the updater, qcheck.exe and the
+# installer carry an Authenticode signature (SHA-256, osslsigncode); without one they are built
+# unsigned. The certificate comes from the environment:
+#   TARVIK_SIGN_PFX=FILE                              a PKCS#12 file with the key and the chain
+#   TARVIK_SIGN_CERT=FILE TARVIK_SIGN_KEY=FILE        or PEM: the certificate chain and the key
+#   TARVIK_SIGN_PASS=PASSWORD                         the password of either, when it has one
+#   TARVIK_SIGN_TIMESTAMP=URL                         an RFC 3161 time-stamping service
+#                                                     (optional: signatures then outlive the
+#                                                     certificate)
+# The password reaches osslsigncode in a file only this user can read, never on a command line.
+signing_enabled() { [ -n "${TARVIK_SIGN_PFX:-}" ] || [ -n "${TARVIK_SIGN_CERT:-}" ]; }
+# sign_program FILE: signs FILE in place; fails (and leaves FILE as it was) when it cannot.
+sign_program() {
+    signwork=$(mktemp -d)
+    (
+        set -e
+        umask 077
+        set -- -h sha256 -n "Tarvik Vuzurira" -in "$1" -out "$signwork/signed.exe"
+        if [ -n "${TARVIK_SIGN_PFX:-}" ]; then
+            set -- -pkcs12 "$TARVIK_SIGN_PFX" "$@"
+        else
+            [ -n "${TARVIK_SIGN_KEY:-}" ] || { echo "TARVIK_SIGN_KEY is not set" >&2; exit 1; }
+            set -- -certs "$TARVIK_SIGN_CERT" -key "$TARVIK_SIGN_KEY" "$@"
+        fi
+        if [ -n "${TARVIK_SIGN_PASS:-}" ]; then
+            printf '%s' "$TARVIK_SIGN_PASS" >"$signwork/pass"
+            set -- -readpass "$signwork/pass" "$@"
+        fi
+        if [ -n "${TARVIK_SIGN_TIMESTAMP:-}" ]; then
+            set -- -ts "$TARVIK_SIGN_TIMESTAMP" "$@"
+        fi
+        osslsigncode sign "$@" >/dev/null
+    ) && cp "$signwork/signed.exe" "$1"
+    signed=$?
+    rm -rf "$signwork"
+    [ $signed -eq 0 ] || { echo "windows.sh: could not sign $1" >&2; return 1; }
+    echo "signed $1"
+}
+# sign_programs FILE...: signs each when a certificate is given; says so when none is.
+sign_programs() {
+    if ! signing_enabled; then
+        log "no code-signing certificate (TARVIK_SIGN_PFX or TARVIK_SIGN_CERT): unsigned"
+        return 0
+    fi
+    for f in "$@"; do sign_program "$f" || exit 1; done
+}
+
+if [ "${1:-}" = "--sign" ]; then
+    shift
+    signing_enabled || { echo "windows.sh --sign: set TARVIK_SIGN_PFX or TARVIK_SIGN_CERT" >&2; exit 2; }
+    install_missing osslsigncode
+    cd "$CALLER_DIR"
+    sign_programs "$@"
+    exit 0
+fi
+
 # The native build (for the picture generator and the content) needs what deps.sh installs;
 # the cross build adds the toolchain, Wine, NSIS and what building the source packages takes.
 sh scripts/deps.sh
 install_missing g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools \
     wine wine64 fonts-wine nsis dpkg-dev zip perl python3 qt6-base-dev-tools xz-utils \
-    debian-archive-keyring
+    debian-archive-keyring osslsigncode
 
 # Debian serves the source packages once a deb-src entry exists.
 add_deb_src() {
@@ -172,6 +233,30 @@ $(cat "$CACHE/openssl/.stamp")"
     log "libcurl built in $(($(date +%s) - t0)) s; CPU time so far: $(cpu_seconds) s"
 }
 
+# libzstd, which applies program deltas: only the static library, with upstream's CMake build
+# (it installs the zstd CMake package the trainer's build looks for). Neither threads (the
+# trainer only decompresses) nor the legacy formats are wanted.
+ZSTD_FLAGS="-DZSTD_BUILD_SHARED=OFF -DZSTD_BUILD_STATIC=ON -DZSTD_BUILD_PROGRAMS=OFF \
+-DZSTD_BUILD_TESTS=OFF -DZSTD_BUILD_CONTRIB=OFF -DZSTD_LEGACY_SUPPORT=OFF \
+-DZSTD_MULTITHREAD_SUPPORT=OFF"
+
+build_zstd() {
+    ver=$(source_version libzstd)
+    stamp="libzstd $ver | $ZSTD_FLAGS | $(compiler_id) | $(sha256sum <"$TOOLCHAIN")"
+    fresh zstd "$stamp" || return 0
+    log "building libzstd $ver"
+    t0=$(date +%s)
+    src=$(unpack_source libzstd "$ver")
+    rm -rf "$CACHE/zstd"
+    # shellcheck disable=SC2086
+    $NICE cmake -S "$src/build/cmake" -B "$src/_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_INSTALL_PREFIX="$CACHE/zstd" $ZSTD_FLAGS
+    $NICE cmake --build "$src/_build" -j "$JOBS"
+    cmake --install "$src/_build"
+    done_stamp zstd "$stamp" libzstd
+    log "libzstd built in $(($(date +%s) - t0)) s; CPU time so far: $(cpu_seconds) s"
+}
+
 GTEST_FLAGS="-DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON"
 
 build_googletest() {
@@ -238,6 +323,7 @@ build_thirdparty() {
     add_deb_src
     build_openssl
     build_curl
+    build_zstd
     build_googletest
     build_qt
 }
@@ -264,7 +350,7 @@ fi
 # shellcheck disable=SC2086
 cmake -S . -B "$WINBUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release $LAUNCHER \
     -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-    -DTARVIK_WIN_PREFIXES="$CACHE/openssl;$CACHE/curl;$CACHE/googletest;$CACHE/qt" \
+    -DTARVIK_WIN_PREFIXES="$CACHE/openssl;$CACHE/curl;$CACHE/zstd;$CACHE/googletest;$CACHE/qt" \
     -DOPENSSL_ROOT_DIR="$CACHE/openssl" -DOPENSSL_USE_STATIC_LIBS=ON \
     -DTARVIK_HOST_PICGEN="$SRCDIR/build/tools/picgen/picgen" \
     -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
@@ -317,11 +403,14 @@ rm -f "$STAGE"/*.sav
 for exe in TarvirUvevavaz.exe TarvidErevuz.exe; do
     $HOST-strip "$STAGE/$exe"
 done
+# Signed after stripping: stripping would drop the signature.
+sign_programs "$STAGE/TarvirUvevavaz.exe" "$STAGE/TarvidErevuz.exe"
 
 mkdir -p dist
 log "installer"
 sh packaging/windows/make-installer.sh "$STAGE" "$VERSION" \
     "$SRCDIR/dist/TarvikVuzurira-$VERSION-setup.exe"
+sign_programs "$SRCDIR/dist/TarvikVuzurira-$VERSION-setup.exe"
 log "zips"
 rm -f "dist/TarvikVuzurira-$VERSION-windows.zip" "dist/TarvikVuzurira-$VERSION-publisher-tools.zip"
 (cd "$WINBUILD/install" && zip -qr9 "$SRCDIR/dist/TarvikVuzurira-$VERSION-windows.zip" \
@@ -332,6 +421,7 @@ rm -rf "$TOOLS"
 mkdir -p "$TOOLS"
 cp -p "$WINBUILD/tools/qcheck/qcheck.exe" "$TOOLS/"
 $HOST-strip "$TOOLS/qcheck.exe"
+sign_programs "$TOOLS/qcheck.exe"
 deploy_runtime "$TOOLS"
 (cd "$TOOLS" && zip -qr9 "$SRCDIR/dist/TarvikVuzurira-$VERSION-publisher-tools.zip" .)
 ls -l dist/

@@ -1,7 +1,8 @@
 #pragma once
 
 // The trainer's one window, TForm2: every page, control, handler, timer and piece of shared state.
-// Each subsystem defines its part of the class in its own folder; this header is the table of
+// Its parts are defined in shell/, one file per page or area, over the logic of the subsystems
+// (engine/, study/, update/, practice/), which never see the window; this header is the table of
 // contents. Controls carry their names as object names; handlers are public slots.
 
 #include "platform/choice.h"
@@ -11,9 +12,8 @@
 #include "platform/textfader.h"
 #include "platform/textlist.h"
 #include "platform/widgets.h"
+#include "shell/partcontrol.h"
 #include "update/ftpclient.h"
-#include "update/ftpdownload.h"
-#include "update/releasestatement.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -26,6 +26,11 @@
 #include <QTimer>
 
 class PracticeHost;
+class QuestionView;
+class ReadinessHost;
+class Scorer;
+class ProgramUpdate;
+class QuestionBankUpdate;
 
 class TForm2 : public QMainWindow
 {
@@ -97,8 +102,11 @@ public:
     QString cattype;
     QString ctype;
 
-    // Makes the page the active one; nothing on it is reset.
+    // Makes the page the active one, built first when it is a part not built yet; nothing on it
+    // is reset.
     void showPage(QWidget *page);
+    // Builds the part (its pages' controls, read aloud and keyboard access) unless it is built.
+    void ensurePartBuilt(FormPart part);
     // Shows status in the Options panel: hide Memo1, show Panel2 and updatestatus.
     void showStatus();
 
@@ -142,8 +150,8 @@ public:
     // Loads the category maxima from doc\maxcount.lrn and starts the count-down.
     void prepareProgressChart();
 
-    // ---- engine: question page and run (engine/) ----
-    QFrame *GroupBox1 = nullptr;
+    // ---- question page and run (shell/questionpage.cpp, questionrun.cpp, marking.cpp) ----
+    QuestionView *GroupBox1 = nullptr; // the question box with the texts, options and circles
     QLabel *Question = nullptr;
     QLabel *Q1 = nullptr, *Q2 = nullptr, *Q3 = nullptr;
     QLabel *Label16 = nullptr; // "Choose the Correct Combination"
@@ -163,37 +171,37 @@ public:
     // Pieces of the run's steps.
     void resetAnswerArea(const QColor &statements);
     void showQuestion(int number, int total);
-    // A question without statements hides "Choose the Correct Combination" and moves its options
-    // up under the stem; one with statements has them in their usual place.
-    void layoutAnswerArea();
     void showQuestionPicture(const QString &code);
     void saveQuestionPosition();
     void resetTestScores();
     void scoreCategory(bool right);
+    // Writes the test scores to the learner record and reports every marked answer.
+    Scorer *scorer = nullptr;
 
-    // ---- study: signs, topics, controls, inspection (study/) ----
+    // ---- signs, topics, controls, inspection (shell/signs.cpp, topics.cpp, controls.cpp,
+    //      inspection.cpp) ----
     // Road-sign catalogue: categories, the category's signs, the sign's picture and name.
-    ListBox *ListBox2 = nullptr;
-    ListBox *discbox = nullptr;
-    PictureBox *Sign = nullptr;
-    QLabel *Label2 = nullptr;
-    TextFader *TextFader13 = nullptr;
+    PartControl<ListBox> ListBox2{this, FormPart::Signs};
+    PartControl<ListBox> discbox{this, FormPart::Signs};
+    PartControl<PictureBox> Sign{this, FormPart::Signs};
+    PartControl<QLabel> Label2{this, FormPart::Signs};
+    PartControl<TextFader> TextFader13{this, FormPart::Signs};
     // Topic readers: the topic list, the hidden topic text list and the text label of each page,
     // and the headings and pictures that follow the topic.
-    ListBox *ListBox3 = nullptr, *ListBox4 = nullptr;
-    QLabel *Learn = nullptr;
-    TextFader *TextFader19 = nullptr;
-    ListBox *ListBox5 = nullptr, *ListBox6 = nullptr;
-    QLabel *defence = nullptr;
-    ListBox *ListBox7 = nullptr, *ListBox8 = nullptr;
-    QLabel *Cardenal = nullptr;
-    TextFader *TextFader20 = nullptr;
-    PictureBox *Image24 = nullptr;
-    ListBox *ListBox9 = nullptr, *ListBox10 = nullptr;
-    QLabel *Responce = nullptr;
-    PictureBox *DRimage = nullptr;
-    ListBox *ListBox11 = nullptr, *ListBox12 = nullptr;
-    QLabel *driverul = nullptr;
+    PartControl<ListBox> ListBox3{this, FormPart::Topics}, ListBox4{this, FormPart::Topics};
+    PartControl<QLabel> Learn{this, FormPart::Topics};
+    PartControl<TextFader> TextFader19{this, FormPart::Topics};
+    PartControl<ListBox> ListBox5{this, FormPart::Topics}, ListBox6{this, FormPart::Topics};
+    PartControl<QLabel> defence{this, FormPart::Topics};
+    PartControl<ListBox> ListBox7{this, FormPart::Topics}, ListBox8{this, FormPart::Topics};
+    PartControl<QLabel> Cardenal{this, FormPart::Topics};
+    PartControl<TextFader> TextFader20{this, FormPart::Topics};
+    PartControl<PictureBox> Image24{this, FormPart::Topics};
+    PartControl<ListBox> ListBox9{this, FormPart::Topics}, ListBox10{this, FormPart::Topics};
+    PartControl<QLabel> Responce{this, FormPart::Topics};
+    PartControl<PictureBox> DRimage{this, FormPart::Topics};
+    PartControl<ListBox> ListBox11{this, FormPart::Topics}, ListBox12{this, FormPart::Topics};
+    PartControl<QLabel> driverul{this, FormPart::Topics};
     // Controls explorer: picture box and description label of each page; the control labels
     // carry their names (Label24 ... Label27, Label17 ... Label37).
     PictureBox *Image15 = nullptr;
@@ -207,45 +215,22 @@ public:
     // Inspection document box.
     QTextBrowser *RichEdit4 = nullptr;
 
-    // ---- update: FTP, question-bank update, program update, adverts (update/) ----
+    // ---- update: FTP, bank update, program update, adverts (shell/updatehandlers.cpp) ----
     // The shared FTP client; its control connection stays open between the update steps. Its
-    // requests run from the event loop; the handlers go on in their callbacks.
+    // requests run from the event loop; the updates go on in their callbacks.
     FtpClient FTP;
-    // Question files the question-bank update still has to fetch. Kept apart from Qnumber, so
-    // that an update never moves the learner's question position.
-    int questionsToFetch = 0;
-    // A question file is on its way; the loop's tick waits for it.
-    bool questionFetchRunning = false;
-    // The program download (FtpDownloadFile), a child of the window, and what the signed release
-    // statement says the downloaded file must be.
-    FtpDownload *programDownload = nullptr;
-    ReleaseStatement offeredRelease;
-    // The verified download waits for its statuses to be seen; then the updater takes over.
-    QTimer handOff;
+    // The two updates; the handlers below forward to them and show what they report.
+    QuestionBankUpdate *questionUpdate = nullptr;
+    ProgramUpdate *programUpdate = nullptr;
 
-    // Writes the update server settings of the configuration file into FTP.
-    void applyServerSettings();
-    // Replaces the lines of the Options panel's status.
-    void setUpdateStatus(const QStringList &lines);
-    // Ends a question-bank update that failed half-way, leaving no partial bank behind.
-    void abandonQuestionUpdate(const QString &status);
-    // Ends a program update that is not installed: the download goes, the check works again.
-    void abandonProgramUpdate(const QString &download, const QString &status);
     // Exit: every update in progress ends at once; nothing is installed or kept.
     void cancelUpdates();
-    // Steps of the updates that follow a reply of the server.
-    void questionCountFetched(const FtpReply &reply);
-    void questionFetched(int n, const FtpReply &reply);
-    void questionNotesFetched(const FtpReply &reply);
-    void versionFetched(const FtpReply &reply);
-    void releaseStatementFetched(const QString &version, const QByteArray &statement,
-                                 const FtpReply &signature);
-    void programDownloaded(FtpDownload::Outcome outcome);
-    void handOffToUpdater();
 
     // ---- practice: mock test, My Mistakes, progress report (practice/) ----
     // Owns the practice pages and their menu entries; told of every answer marked wrong.
     PracticeHost *practice = nullptr;
+    // ---- How ready am I? (readiness/): the answer log, the menu's chance line, Practise now ----
+    ReadinessHost *readiness = nullptr;
 
 public slots:
     // shell
@@ -310,7 +295,15 @@ public slots:
     void uptime1Timer();
     void Timer2Timer();
 
+protected:
+    // The first paint starts building the parts not built yet, one per turn of the event loop.
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    void buildNextPart();
+    bool mPartBuilt[int(FormPart::Count)] = {};
+    bool mPartsScheduled = false;
+
     void buildWindow();
     void buildOptionsPanel();
     FlatButton *addMenuButton(QWidget *page, const QString &name, const QRect &geometry);

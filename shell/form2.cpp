@@ -1,13 +1,20 @@
 // The window itself: pages, navigation, timers, the Options panel and start-up.
 
 #include "shell/Unit2.h"
+#include "update/handoff.h"
 #include "update/questionupdate.h"
 
 #include "engine/questionbank.h"
+#include "platform/palette.h"
 #include "platform/errors.h"
 #include "platform/message.h"
 #include "platform/paths.h"
+#include "engine/learnerfiles.h"
+#include "engine/marking.h"
 #include "practice/practicehost.h"
+#include "readiness/readinesshost.h"
+#include "shell/practicecontext.h"
+#include "shell/readaloud.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,7 +40,13 @@ const char *const kContactText =
 TForm2::TForm2(QWidget *parent) : QMainWindow(parent)
 {
     buildWindow();
-    practice = new PracticeHost(this);
+    scorer = new Scorer(this);
+    practice = new PracticeHost(std::make_unique<PracticeContext>(this), this);
+    connect(scorer, &Scorer::answeredWrong, practice, &PracticeHost::answerMissed);
+    readiness = new ReadinessHost(practice, scorer, this);
+    // Last, so the pages and entries above get their names, keys and read-aloud too.
+    attachReadAloud(*this);
+    wireAccessibility(*this);
     guardEvent([this] { FormCreate(); });
 }
 
@@ -119,8 +132,7 @@ void TForm2::buildWindow()
     buildMenuPage();
     buildOptionsPanel();
     buildQuestionPage();
-    buildSignsPage();
-    buildTopicPages();
+    // The sign catalogue and the topic readers are built later (ensurePartBuilt).
     buildControlsPages();
     buildInspectionPage();
     buildUpdateParts();
@@ -168,7 +180,7 @@ void TForm2::buildOptionsPanel()
     updatestatus = new TextFader(Panel2, QStringLiteral("updatestatus"));
     updatestatus->setGeometry(16, 92, 546, 40);
     updatestatus->setFont(winFont(QStringLiteral("Arial"), 17, true));
-    updatestatus->setFontColor(winColor(11220257));
+    updatestatus->setFontColor(winColor(palette::kDarkBlue));
     updatestatus->setLineDelay(1500);
     updatestatus->setLines({QStringLiteral("Checking for updates")});
     updatestatus->hide();
@@ -212,7 +224,57 @@ void TForm2::buildOptionsPanel()
 
 void TForm2::showPage(QWidget *page)
 {
+    if (page == Signs)
+        ensurePartBuilt(FormPart::Signs);
+    else if (page == VuzuriraT || page == Cardinal || page == Driving || page == Responsibilities ||
+             page == Driverules)
+        ensurePartBuilt(FormPart::Topics);
     PageControl1->setCurrentWidget(page);
+}
+
+void buildFormPart(TForm2 *form, FormPart part)
+{
+    form->ensurePartBuilt(part);
+}
+
+void TForm2::ensurePartBuilt(FormPart part)
+{
+    bool &built = mPartBuilt[int(part)];
+    if (built)
+        return;
+    built = true; // before building: the builders read the controls they have just made
+    switch (part) {
+    case FormPart::Signs:
+        buildSignsPage();
+        break;
+    case FormPart::Topics:
+        buildTopicPages();
+        break;
+    case FormPart::Count:
+        return;
+    }
+    attachPartReadAloud(*this, part);
+    wirePartAccessibility(*this, part);
+}
+
+void TForm2::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (mPartsScheduled)
+        return;
+    mPartsScheduled = true;
+    QTimer::singleShot(0, this, &TForm2::buildNextPart);
+}
+
+void TForm2::buildNextPart()
+{
+    for (int i = 0; i < int(FormPart::Count); ++i) {
+        if (!mPartBuilt[i]) {
+            guardEvent([this, i] { ensurePartBuilt(FormPart(i)); });
+            QTimer::singleShot(0, this, &TForm2::buildNextPart);
+            return;
+        }
+    }
 }
 
 void TForm2::showStatus()
@@ -244,10 +306,10 @@ void TForm2::FormCreate()
     if (fileExists(verPath)) {
         guardEvent([&] { v1->loadFromFile(verPath); });
     } else {
-        v1->addLine(QStringLiteral("1001"));
+        v1->addLine(defaultVersion());
         guardEvent([&] { v1->saveToFile(verPath); });
     }
-    const QString version = v1->line(0).isEmpty() ? QStringLiteral("1001") : v1->line(0);
+    const QString version = v1->line(0).isEmpty() ? defaultVersion() : v1->line(0);
 
     // 3. Caption.
     setWindowTitle(QStringLiteral("Tarvik Vuzurira V ") + version);
@@ -265,7 +327,7 @@ void TForm2::FormCreate()
 
 void TForm2::SpeedButton3Click()
 {
-    if (!fileExists(edit2->text() + QStringLiteral(".sav")))
+    if (!fileExists(progressPath(edit2->text())))
         Qnumber.setValue(0);
     showPage(MenuT);
 }

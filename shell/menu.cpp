@@ -1,6 +1,7 @@
 // The menu page MenuT: entries, greeting, course texts, the sign-in-and-course check and the
 // progress chart with its count-down.
 
+#include "platform/palette.h"
 #include "platform/errors.h"
 #include "shell/Unit2.h"
 
@@ -12,9 +13,9 @@
 
 namespace {
 
-const unsigned kWhite = 16777215;
-const unsigned kYellow = 65535;
-const unsigned kMaroon = 128;
+using palette::kMaroon;
+using palette::kWhite;
+using palette::kYellow;
 const QRect kAdvertArea(72, 272, 560, 114);
 
 struct MenuEntry
@@ -57,9 +58,9 @@ struct GaugeSpec
 
 const GaugeSpec kGauges[] = {
     {&TForm2::GaugeRR, &TForm2::Label33, "GaugeRR", "Label33", "Road Rules", 132, 255, 66},
-    {&TForm2::GaugeVC, &TForm2::Label32, "GaugeVC", "Label32", "Vehicle Controls", 304, 33023,
+    {&TForm2::GaugeVC, &TForm2::Label32, "GaugeVC", "Label32", "Vehicle Controls", 304, palette::kOrange,
      22},
-    {&TForm2::GaugeRS, &TForm2::Label31, "GaugeRS", "Label31", "Road Signs", 477, 32768, 69},
+    {&TForm2::GaugeRS, &TForm2::Label31, "GaugeRS", "Label31", "Road Signs", 477, palette::kGreen, 69},
 };
 
 // The chart's frame: white with a fine diagonal hatch, so the gauges stand out on the blue page.
@@ -143,7 +144,7 @@ void TForm2::buildMenuPage()
                         {72, 24, 560, 48}, winFont(QStringLiteral("Arial Narrow"), 38, true),
                         kWhite, 1000);
     TextFader3 = fader("TextFader3", {QStringLiteral("Welcome Tarvik Learner")},
-                       {72, 84, 560, 40}, winFont(QStringLiteral("Arial Narrow"), 30), 15707279,
+                       {72, 84, 560, 40}, winFont(QStringLiteral("Arial Narrow"), 30), palette::kLightBlue,
                        3000);
 
     Button1 = new QPushButton(QStringLiteral("Login"), MenuT);

@@ -2,10 +2,11 @@
 
 #include "shell/Unit2.h"
 
+#include "platform/palette.h"
 #include "platform/errors.h"
 #include "platform/message.h"
 #include "platform/paths.h"
-#include "shell/learnerfiles.h"
+#include "engine/learnerfiles.h"
 
 #include <QCursor>
 #include <QFocusEvent>
@@ -84,7 +85,7 @@ TextFader *heading(QWidget *page, const QString &name, const QString &text, cons
     auto *f = new TextFader(page, name);
     f->setGeometry(geometry);
     f->setFont(winFont(QStringLiteral("Arial Narrow"), pixelHeight, true));
-    f->setFontColor(winColor(128));
+    f->setFontColor(winColor(palette::kMaroon));
     f->setLines({text});
     return f;
 }

@@ -1,18 +1,14 @@
 #include "study/studywidgets.h"
 
+#include "platform/palette.h"
 #include "platform/rtfreader.h"
 #include "platform/textfader.h"
+#include "platform/widgets.h"
 
 #include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBrowser>
-
-namespace {
-
-const QColor kMaroon(128, 0, 0);
-
-} // namespace
 
 HoverLabel::HoverLabel(QWidget *parent, const QString &name, const QString &caption)
     : QLabel(caption, parent)
@@ -112,7 +108,7 @@ void styleHeading(QWidget *heading, const QRect &geometry)
     heading->setGeometry(geometry);
     heading->setFont(winFont(QStringLiteral("Arial Narrow"), 30, true));
     if (auto *fader = qobject_cast<TextFader *>(heading))
-        fader->setFontColor(kMaroon);
+        fader->setFontColor(winColor(palette::kMaroon));
     else
         heading->setStyleSheet(QStringLiteral("color: rgb(128,0,0);"));
 }

@@ -1,10 +1,9 @@
-// Advert rotation: every tick of Timer2 shows a picture of the folder "adds", chosen at random.
+// Advert rotation: every step picks a picture of the folder "adds" at random.
 
-#include "shell/Unit2.h"
+#include "update/adverts.h"
 
 #include "platform/errors.h"
 #include "platform/paths.h"
-#include "update/adverts.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -19,18 +18,12 @@ int Countadds()
                    .size());
 }
 
-void TForm2::Timer2Timer()
+QString nextAdvert(QRandomGenerator *random)
 {
     const int n = Countadds();
     if (n == 0)
-        return;
-    // The global generator is seeded once per run, so the order differs from run to run.
-    const int r = int(QRandomGenerator::global()->bounded(n));
-    try {
-        advert->loadFromFile(QStringLiteral("adds\\a%1.png").arg(r));
-    } catch (const FileError &) {
-        // Any file besides a0.png .. a(N-1).png raises N, so a number can name no picture.
-        // The banner keeps its picture and the next tick draws again; a message every five
-        // seconds would only bury the window.
-    }
+        return QString();
+    if (!random)
+        random = QRandomGenerator::global();
+    return QStringLiteral("adds\\a%1.png").arg(int(random->bounded(n)));
 }

@@ -60,7 +60,6 @@ struct FtpWorkerResult
     int code = 0; // CURLcode
     QByteArray bytes;
     bool overflow = false;
-    bool tlsStarted = false; // the server accepted TLS on this job's connection
     QString error;
 };
 
@@ -120,13 +119,10 @@ private:
     {
         mSink = Sink{QByteArray(), job.limit, false};
         mError[0] = 0;
-        mTlsStarted = false;
         if (!mCurl) {
             mCurl = curl_easy_init();
-            if (mCurl) {
+            if (mCurl)
                 mSockets.attach(mCurl);
-                ftpcurl::watchTlsStart(mCurl, &mTlsStarted);
-            }
         }
         if (!mCurl || !startMulti() || stopping()) {
             qstrncpy(mError, "The FTP library could not be started", sizeof mError);
@@ -155,7 +151,6 @@ private:
         result.bytes = std::move(mSink.data);
         mSink.data = QByteArray();
         result.overflow = mSink.overflow;
-        result.tlsStarted = mTlsStarted;
         result.error =
             mSink.overflow ? QStringLiteral("The server file is larger than allowed")
                            : QString::fromLocal8Bit(mError[0] ? mError
@@ -172,7 +167,6 @@ private:
     CURL *mCurl = nullptr;
     Sink mSink;
     char mError[CURL_ERROR_SIZE] = {};
-    bool mTlsStarted = false;
     // Results go to mReceiver (on the client's thread) until stop() clears it.
     std::mutex mDeliverMutex;
     QObject *mReceiver;
@@ -203,10 +197,7 @@ void FtpClient::Get(const QString &folder, const QString &remoteFile, qint64 max
     r->url = ftpcurl::url(Host, Port, folder, remoteFile);
     r->user = Username;
     r->password = Password;
-    // Once a server has said it has no TLS, the open plain connection serves the next requests.
-    r->tls = Tls == UpdateServerSettings::Tls::Auto && mServerWithoutTls
-                 ? UpdateServerSettings::Tls::Off
-                 : Tls;
+    r->tls = Tls;
     r->caFile = CAFile;
     r->type = type;
     r->done = std::move(done);
@@ -265,14 +256,6 @@ void FtpClient::finish(const FtpWorkerResult &result)
     mCurrent.reset();
     if (!r)
         return;
-    if (ftpcurl::plainRetry(r->tls, rc, result.tlsStarted)) {
-        // TLS=auto and a server without TLS: the same request in plain FTP, first in line.
-        r->tls = UpdateServerSettings::Tls::Off;
-        mServerWithoutTls = true;
-        mQueue.push_front(r);
-        startNext();
-        return;
-    }
     FtpReply reply;
     reply.ok = rc == CURLE_OK;
     if (reply.ok) {
@@ -330,5 +313,4 @@ void FtpClient::closeConnection()
         (void)mWorker.release(); // ends on its own and deletes itself
     mWorker.reset();
     mConnected = false;
-    mServerWithoutTls = false;
 }

@@ -21,13 +21,12 @@ struct FtpReply
     QString error;      // what went wrong; never holds the password
     bool notFound = false;   // the server has no such file
     bool tooLarge = false;   // the file was longer than the request allowed
-    bool tlsRefused = false; // TLS=require and the server offers no TLS
+    bool tlsRefused = false; // TLS asked for (require, auto) and the server offers none
     bool tlsFailed = false;  // the TLS handshake or the server's certificate failed
 };
 
 // The window's FTP client: one libcurl handle that keeps its control connection open between
-// requests; active data connections (passive ones, encrypted, when TLS is in use), ASCII type for
-// text. A request logs in when needed, changes to the folder and fetches the file. libcurl runs
+// requests; passive data connections (encrypted when TLS is in use), ASCII type for text. A request logs in when needed, changes to the folder and fetches the file. libcurl runs
 // on a worker thread of the client's own, because it waits for some server replies inside its
 // own calls; requests go to it and results come back as queued calls, so a request's callback
 // runs from the window's event loop when it ends, never before Get returns. Requests made while
@@ -45,7 +44,7 @@ public:
     QString Username;
     QString Password;
     int Port = 21;
-    UpdateServerSettings::Tls Tls = UpdateServerSettings::Tls::Auto;
+    UpdateServerSettings::Tls Tls = UpdateServerSettings::Tls::Require;
     QString CAFile;
     // Writes the six above from the update server's settings.
     void useServer(const UpdateServerSettings &server);
@@ -80,6 +79,5 @@ private:
     std::deque<std::shared_ptr<Request>> mQueue;
     std::shared_ptr<Request> mCurrent;
     bool mConnected = false;
-    bool mServerWithoutTls = false; // TLS=auto found a plain server on this connection
     QObject mGuard; // context of the client's own later calls, gone with the client
 };

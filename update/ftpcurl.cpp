@@ -91,43 +91,24 @@ void setCommonOptions(CURL *h, const QString &user, const QString &password,
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(t.stallSeconds));
 
     // Explicit TLS (AUTH TLS) on the control connection before the log-in, so the password and
-    // every command go encrypted, and on every data connection (PROT P), so the files do too. A
-    // certificate that does not verify ends the step: libcurl never falls back to plain FTP
-    // after a failed handshake. Auto asks the same; a server that answers that it has no TLS is
-    // then asked again in plain FTP by the caller (see plainRetry). With TLS the data
-    // connections are passive: on an active one libcurl 7.88 accepts the server's connection
-    // and never starts its TLS handshake, so the transfer would hang. Plain FTP keeps active
-    // data connections.
+    // every command go encrypted, and on every data connection (PROT P), so the files do too.
+    // Auto asks the same as require: a server (or anyone on the path) that refuses AUTH TLS ends
+    // the step, and nothing is sent in plain FTP unless the setting says off. A certificate that
+    // does not verify ends the step too. Data connections are passive, with TLS and without: on
+    // an active one libcurl 7.88 never starts the TLS handshake, and in plain FTP whoever
+    // connects to an open active port first (any local user) would deliver the file.
     using Tls = UpdateServerSettings::Tls;
     const bool tlsOn = tls != Tls::Off;
     curl_easy_setopt(h, CURLOPT_USE_SSL, long(tlsOn ? CURLUSESSL_ALL : CURLUSESSL_NONE));
-    curl_easy_setopt(h, CURLOPT_FTPPORT, tlsOn ? nullptr : "-");
+    curl_easy_setopt(h, CURLOPT_FTPPORT, nullptr);
+    // A passive data connection goes to the address of the control connection, never to one the
+    // server's PASV reply names.
+    curl_easy_setopt(h, CURLOPT_FTP_SKIP_PASV_IP, 1L);
     curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
         curl_easy_setopt(h, CURLOPT_CAINFO, caFile.toLocal8Bit().constData());
-}
-
-bool plainRetry(UpdateServerSettings::Tls tls, CURLcode code, bool tlsStarted)
-{
-    // libcurl gives the same code when the server refuses PROT P after a log-in over TLS: that
-    // server has TLS, and asking it again in plain FTP would send the password in the clear.
-    return tls == UpdateServerSettings::Tls::Auto && code == CURLE_USE_SSL_FAILED && !tlsStarted;
-}
-
-namespace {
-CURLcode noteTlsStart(CURL *, void *, void *flag)
-{
-    *static_cast<bool *>(flag) = true;
-    return CURLE_OK;
-}
-} // namespace
-
-void watchTlsStart(CURL *h, bool *started)
-{
-    curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &noteTlsStart);
-    curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, started);
 }
 
 Failure classify(CURLcode code)

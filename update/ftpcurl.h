@@ -33,24 +33,15 @@ namespace ftpcurl {
 // a file in it; empty when the host or the port cannot form one.
 QByteArray url(const QString &host, int port, const QString &folder, const QString &file = {});
 
-// Account, TLS (for the commands and every data connection), data connections (active; passive
-// with TLS), one CWD per folder, time limits, no signals.
+// Account, TLS (for the commands and every data connection), passive data connections, one CWD
+// per folder, time limits, no signals.
 void setCommonOptions(CURL *handle, const QString &user, const QString &password,
                       UpdateServerSettings::Tls tls, const QString &caFile);
 
-// What went wrong, for the status line: the server refused TLS that TLS=require asks for, or
-// TLS was tried and the server's certificate (or the handshake) failed.
+// What went wrong, for the status line: the server refused TLS (TLS=require or auto), or TLS was
+// tried and the server's certificate (or the handshake) failed.
 enum class Failure { Other, TlsRefused, TlsFailed };
 Failure classify(CURLcode code);
-
-// True when TLS=auto met a server that does not offer TLS: the step is then made again in plain
-// FTP. A failed handshake or certificate never leads here, nor a server that took TLS for the
-// log-in (tlsStarted, see watchTlsStart) and then refused it for the files.
-bool plainRetry(UpdateServerSettings::Tls tls, CURLcode code, bool tlsStarted);
-
-// Sets *started once the handle begins a TLS handshake (the server accepted AUTH TLS). The flag
-// must outlive the transfer; the caller clears it before each one.
-void watchTlsStart(CURL *handle, bool *started);
 
 // Ends the connection behind a socket at once, so that closing a handle never waits for a
 // server's goodbye.

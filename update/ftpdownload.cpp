@@ -14,18 +14,98 @@
 #include <QProgressBar>
 
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <limits>
 #include <mutex>
+#include <thread>
 
 namespace {
 
 constexpr qint64 kChunk = 4096;
-// libcurl hands over this much per call; the progress still moves per 4096-byte chunk.
-constexpr long kReceiveBuffer = 64 * 1024;
+// libcurl hands over up to this much per call (the curl tool reads 100 KB at a time); the
+// progress still moves per 4096-byte chunk.
+constexpr long kReceiveBuffer = 256 * 1024;
+// The received bytes waiting to be written and hashed, at most.
+constexpr qint64 kSinkQueueBytes = 8 * 1024 * 1024;
+// The chunk counts the window shows in one call at most (128 KB of the file).
+constexpr qsizetype kCountsPerCall = 32;
 
 size_t discard(char *, size_t size, size_t count, void *)
 {
     return size * count;
 }
+
+// Writes the received bytes to the file and hashes them on a thread of its own, so the thread
+// that receives only copies them into a queue: on a fast link the writes and the hash run beside
+// the transfer instead of between its reads. The queue holds at most kSinkQueueBytes; a receiver
+// that gets that far ahead waits for room.
+class FileSink
+{
+public:
+    FileSink(QFile *file, Sha256 *hash) : mFile(file), mHash(hash), mThread([this] { run(); }) {}
+    ~FileSink() { end(true); }
+
+    // Queues a copy of the bytes; false once a write has failed.
+    bool put(const char *data, qint64 n)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mRoom.wait(lock, [&] { return mFailed || mQueued == 0 || mQueued + n <= kSinkQueueBytes; });
+        if (mFailed)
+            return false;
+        mQueue.emplace_back(data, n);
+        mQueued += n;
+        mWork.notify_one();
+        return true;
+    }
+
+    // Waits until every queued byte is written and hashed (or, when dropping, only for the
+    // piece at hand); true when every write succeeded.
+    bool end(bool drop = false)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            mEnding = true;
+            mDropping = mDropping || drop;
+            mWork.notify_one();
+        }
+        if (mThread.joinable())
+            mThread.join();
+        return !mFailed;
+    }
+
+private:
+    void run()
+    {
+        for (;;) {
+            QByteArray piece;
+            {
+                std::unique_lock<std::mutex> lock(mMutex);
+                mWork.wait(lock, [&] { return mDropping || mEnding || !mQueue.empty(); });
+                if (mDropping || mFailed || mQueue.empty())
+                    return;
+                piece = std::move(mQueue.front());
+                mQueue.pop_front();
+            }
+            const bool written = mFile->write(piece) == piece.size();
+            if (written)
+                mHash->addData(piece);
+            const std::lock_guard<std::mutex> lock(mMutex);
+            mQueued -= piece.size();
+            mFailed = mFailed || !written;
+            mRoom.notify_one();
+        }
+    }
+
+    QFile *const mFile;
+    Sha256 *const mHash;
+    std::mutex mMutex;
+    std::condition_variable mWork, mRoom;
+    std::deque<QByteArray> mQueue;
+    qint64 mQueued = 0;
+    bool mEnding = false, mDropping = false, mFailed = false;
+    std::thread mThread; // last: it starts once everything above is there
+};
 
 } // namespace
 
@@ -132,17 +212,9 @@ private:
             return Outcome::Failed;
         }
         mSockets.attach(mCurl);
-        ftpcurl::watchTlsStart(mCurl, &mTlsStarted);
-        UpdateServerSettings::Tls tls = s.tls;
-        configure(tls);
+        configure(s.tls);
 
-        CURLcode rc = runStep(Step::LogIn);
-        if (ftpcurl::plainRetry(tls, rc, mTlsStarted)) {
-            // TLS=auto and a server without TLS: log in again in plain FTP.
-            tls = UpdateServerSettings::Tls::Off;
-            configure(tls);
-            rc = runStep(Step::LogIn);
-        }
+        const CURLcode rc = runStep(Step::LogIn);
         if (rc != CURLE_OK) {
             switch (ftpcurl::classify(rc)) {
             case ftpcurl::Failure::TlsRefused:
@@ -175,10 +247,20 @@ private:
             return Outcome::Failed;
         mOpened = true;
         report([size = mRemoteSize](FtpDownload *d) { d->bodyStarts(size); });
-        if (runStep(Step::Body) != CURLE_OK)
+        mSink = std::make_unique<FileSink>(&mFile, &mHash);
+        const CURLcode body = runStep(Step::Body);
+        const bool written = mSink->end(body != CURLE_OK);
+        mSink.reset();
+        if (body != CURLE_OK)
             return mOverflow ? Outcome::TooLarge : Outcome::Failed;
-        // The end of the file: once more with nothing added.
-        report([n = mReceived](FtpDownload *d) { d->progressed(n); });
+        if (!written)
+            return Outcome::Failed;
+        // The end of the file: every count not shown yet, then once more with nothing added.
+        report([n = mReceived](FtpDownload *d) {
+            d->mWorker->showCounts(d, std::numeric_limits<qsizetype>::max());
+            if (d->isRunning())
+                d->progressed(n);
+        });
         mFile.close();
         if (mFile.error() != QFileDevice::NoError)
             return Outcome::Failed;
@@ -227,27 +309,50 @@ private:
             self->mOverflow = true; // the server sends more than it announced or than is allowed
             return 0;
         }
-        if (self->mFile.write(data, n) != n)
+        if (!self->mSink || !self->mSink->put(data, n))
             return 0;
-        self->mHash.addData(QByteArrayView(data, n));
-        // The bar and the text follow every 4096-byte chunk, as the download always counted them;
-        // the counts of one hand-over travel together.
-        QList<qint64> counts;
-        qint64 left = n;
-        while (left > 0) {
-            const qint64 piece = qMin(left, kChunk - self->mChunkFill);
-            self->mReceived += piece;
-            self->mChunkFill = (self->mChunkFill + piece) % kChunk;
-            left -= piece;
-            if (self->mChunkFill == 0 || left == 0)
-                counts.append(self->mReceived);
+        // The bar and the text follow every 4096-byte chunk, as the download always counted them.
+        // The counts wait in one list for the download's thread: only the first count of an empty
+        // list posts a call, which then shows every count gathered by the time it runs, in order.
+        // So a fast link costs the window one event per turn of its loop, not one per hand-over.
+        bool post = false;
+        {
+            const std::lock_guard<std::mutex> lock(self->mCountsMutex);
+            post = self->mCounts.isEmpty();
+            qint64 left = n;
+            while (left > 0) {
+                const qint64 piece = qMin(left, kChunk - self->mChunkFill);
+                self->mReceived += piece;
+                self->mChunkFill = (self->mChunkFill + piece) % kChunk;
+                left -= piece;
+                if (self->mChunkFill == 0 || left == 0)
+                    self->mCounts.append(self->mReceived);
+            }
         }
-        self->report([counts](FtpDownload *d) {
-            // A handler of the bar may cancel the download on the way.
-            for (qsizetype i = 0; i < counts.size() && d->isRunning(); ++i)
-                d->progressed(counts.at(i));
-        });
+        if (post)
+            self->report([](FtpDownload *d) { d->mWorker->showCounts(d, kCountsPerCall); });
         return size_t(n);
+    }
+
+    // On the download's thread: shows the counts gathered so far, in order, at most `limit` of
+    // them in one call so that a window that fell behind still handles its other events between
+    // them; the rest follow in a call of their own.
+    void showCounts(FtpDownload *d, qsizetype limit)
+    {
+        QList<qint64> counts;
+        bool more = false;
+        {
+            const std::lock_guard<std::mutex> lock(mCountsMutex);
+            const qsizetype n = qMin(mCounts.size(), limit);
+            counts = mCounts.first(n);
+            mCounts.remove(0, n);
+            more = !mCounts.isEmpty();
+        }
+        if (more)
+            report([](FtpDownload *d) { d->mWorker->showCounts(d, kCountsPerCall); });
+        // A handler of the bar may cancel the download on the way.
+        for (qsizetype i = 0; i < counts.size() && d->isRunning(); ++i)
+            d->progressed(counts.at(i));
     }
 
     FtpDownload *const mOwner;
@@ -257,13 +362,16 @@ private:
     const quint64 mGeneration;
     const FtpDownload::Request mRequest;
     CURL *mCurl = nullptr;
-    bool mTlsStarted = false; // the server accepted TLS (see ftpcurl::watchTlsStart)
     QFile mFile;
     bool mOpened = false;
     Sha256 mHash;
     qint64 mReceived = 0;
     quint32 mRemoteSize = 0;
     qint64 mChunkFill = 0; // bytes of the current 4096-byte chunk received so far
+    // Chunk counts not shown yet; a call to show them is on its way while it is not empty.
+    std::mutex mCountsMutex;
+    QList<qint64> mCounts;
+    std::unique_ptr<FileSink> mSink; // while the body comes
     bool mOverflow = false;
 };
 
@@ -283,6 +391,7 @@ void FtpDownload::start(const Request &request)
     mReceived = 0;
     mRemoteSize = 0;
     mSha256.clear();
+    mQuiet = request.quiet;
     ftpcurl::ensureGlobal(); // not thread-safe: here, before the worker runs libcurl
     // Resolved here: the worker's file is the one the program folder names now.
     const QString target = QFileInfo(resolvePath(request.targetFile)).absoluteFilePath();
@@ -310,7 +419,7 @@ void FtpDownload::ended(Outcome outcome, const QString &message, qint64 received
     mWorker.reset(); // its report is the thread's last act: this waits no longer than that
     mReceived = received;
     mSha256 = sha256;
-    if (!message.isEmpty())
+    if (!message.isEmpty() && !mQuiet)
         showMessage(message);
     emit finished(outcome);
 }

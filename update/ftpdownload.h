@@ -34,6 +34,7 @@ public:
         QString targetFile;
         qint64 maxBytes = 0;      // never more than this
         qint64 expectedSize = -1; // the size the server must announce; -1: any up to maxBytes
+        bool quiet = false;       // failures show no message: a try that has a fallback
     };
     enum class Outcome { Done, Failed, SizeMismatch, TooLarge, TlsRefused, TlsFailed };
 
@@ -73,6 +74,7 @@ private:
     qint64 mReceived = 0;
     quint32 mRemoteSize = 0;
     QByteArray mSha256;
+    bool mQuiet = false;
     QObject mGuard; // receives the worker's reports; its queued ones go with the download
 };
 

@@ -1,19 +1,18 @@
-// Program update: the check of the Options panel compares the installed version with the
-// server's; a newer one's signed release statement is verified, the executable it names is
-// downloaded and checked against it, recorded as installed and handed to the updater, and the
-// trainer closes.
+// Program update: the check compares the installed version with the server's; a newer one's
+// signed release statement is verified, the executable it names is downloaded (or made from the
+// installed one by a signed delta) and checked against it, recorded as installed and handed to
+// the updater.
 
-#include "shell/Unit2.h"
+#include "update/programupdate.h"
 
+#include "platform/atomicsave.h"
 #include "platform/errors.h"
 #include "platform/launch.h"
 #include "platform/paths.h"
-#include "update/ftpdownload.h"
-#include "update/programupdate.h"
-#include "update/questionupdate.h"
-#include "update/releasestatement.h"
-#include "update/serversettings.h"
-#include "update/signature.h"
+#include "platform/platforminfo.h"
+#include "platform/textlist.h"
+#include "update/handoff.h"
+#include "update/updateports.h"
 #include "update/updatetexts.h"
 
 #include <QFile>
@@ -22,15 +21,15 @@ namespace {
 
 const QString kUpdateFolder = QStringLiteral("/public_html/updates");
 const QString kVersionFile = QStringLiteral("doc\\ver.txt");
-// The version file as it was before the hand-off; the updater puts it back when it cannot
-// install the new program.
-const QString kPreviousVersionFile = QStringLiteral("doc\\oldver.txt");
 const QString kOfferedFile = QStringLiteral("doc\\tempver.txt");
 const QString kUpdater = QStringLiteral("TarvidErevuz.exe");
 constexpr qint64 kMaxVersionFile = 64 * 1024;
 constexpr qint64 kMaxStatementFile = 4096;
-// Long enough for "Applying Update" to be read before the window closes.
-constexpr int kHandOffDelayMs = 1500;
+
+// A text every build carries in its program file (TARVIK_BUILD_NOTE, update/CMakeLists.txt). Two
+// builds that differ only in it are the smallest change a release can bring: the delta benchmark
+// measures what an update between them costs.
+[[gnu::used]] const char kBuildNote[] = TARVIK_BUILD_NOTE;
 
 void makeExecutable(const QString &file)
 {
@@ -39,21 +38,7 @@ void makeExecutable(const QString &file)
                                     QFileDevice::ExeGroup | QFileDevice::ExeOther);
 }
 
-QString failureStatus(const FtpReply &reply)
-{
-    if (reply.tlsRefused)
-        return updatetext::tlsRefused();
-    if (reply.tlsFailed)
-        return updatetext::tlsFailed();
-    return updatetext::noConnection();
-}
-
 } // namespace
-
-QString downloadName(const QString &version)
-{
-    return QStringLiteral("TarvirUvevavaz") + version + QStringLiteral(".exe");
-}
 
 bool isUsableVersion(const QString &version)
 {
@@ -67,198 +52,387 @@ bool isUsableVersion(const QString &version)
     return true;
 }
 
-void TForm2::SpeedButton7Click()
+ProgramUpdate::ProgramUpdate(const Parts &parts, QObject *parent) : QObject(parent), mParts(parts)
+{
+    if (!mParts.launch)
+        mParts.launch = &launchProgram;
+    if (!mParts.settings)
+        mParts.settings = &UpdateServerSettings::load;
+    if (mParts.platform.isEmpty())
+        mParts.platform = platformName();
+    mHandOff.setSingleShot(true);
+    connect(&mHandOff, &QTimer::timeout, this,
+            [this] { runGuarded([this] { handOffToUpdater(); }); });
+    connect(mParts.downloader, &ProgramDownloader::finished, this,
+            [this](FtpDownload::Outcome o) { runGuarded([&] { programDownloaded(o); }); });
+}
+
+ProgramUpdate::~ProgramUpdate() = default;
+
+bool ProgramUpdate::downloadRunning() const
+{
+    return mParts.downloader->isRunning();
+}
+
+void ProgramUpdate::check()
 {
     deleteFile(kOfferedFile); // a stale copy never blocks a check
-    showStatus();
-    updatestatus->addLine(updatetext::checking());
-    SpeedButton7->setEnabled(false);
-    applyServerSettings();
-    FTP.Get(kUpdateFolder, QStringLiteral("ver.txt"), kMaxVersionFile, FtpClient::Type::Ascii,
-            [this](const FtpReply &reply) { versionFetched(reply); });
+    ++mNewestCheck;
+    emit statusAdded(updatetext::checking());
+    emit checkEnabled(false);
+    mParts.fetcher->useServer(mParts.settings());
+    mParts.fetcher->Get(kUpdateFolder, releaseFileNames(mParts.platform, QString()).versionFile,
+                        kMaxVersionFile, FtpClient::Type::Ascii,
+                        [this](const FtpReply &reply) { versionFetched(reply); });
 }
 
-void TForm2::versionFetched(const FtpReply &reply)
+void ProgramUpdate::versionFetched(const FtpReply &reply)
 {
-    try {
-        if (!reply.ok)
-            throw std::runtime_error("no reply");
-        if (!saveAtomically(kOfferedFile, withCrLf(reply.bytes)))
-            throw std::runtime_error("doc\\tempver.txt cannot be written");
-        v1->loadFromFile(kVersionFile);
-        v2->loadFromFile(kOfferedFile);
-        const QString offered = v2->line(0);
-        if (v1->line(0) == offered) {
-            setUpdateStatus({updatetext::upToDate()});
-            deleteFile(kOfferedFile);
-        } else if (!isUsableVersion(offered)) {
-            setUpdateStatus({updatetext::invalidVersion()});
-            deleteFile(kOfferedFile);
-        } else if (!isNewerVersion(offered, v1->line(0))) {
-            // Only a newer version is an update: a server never rolls a learner back.
-            setUpdateStatus({updatetext::upToDate()});
-            deleteFile(kOfferedFile);
-        } else {
-            setUpdateStatus({updatetext::available(), updatetext::downloading()});
-            uptime1.start();
+    VersionLists &versions = *mParts.versions;
+    bool ok = reply.ok && saveTextAtomically(kOfferedFile, reply.bytes);
+    if (ok) {
+        try {
+            versions.loadInstalled(kVersionFile);
+            versions.loadOffered(kOfferedFile);
+        } catch (const FileError &) {
+            ok = false;
         }
-    } catch (const std::exception &) {
-        uptime1.stop();
-        setUpdateStatus({failureStatus(reply)});
-        FTP.Disconnect();
+    }
+    if (!ok) {
+        mOfferPending = false;
+        emit offerChanged(false);
+        emit statusChanged({failureStatus(reply, updatetext::noConnection())});
+        mParts.fetcher->Disconnect();
+        emit checkEnabled(true);
+        return;
+    }
+    const QString installed = versions.installed().value(0);
+    const QString offered = versions.offered().value(0);
+    if (installed == offered) {
+        emit statusChanged({updatetext::upToDate()});
+        deleteFile(kOfferedFile);
+        reportNewestRelease();
+    } else if (!isUsableVersion(offered)) {
+        emit statusChanged({updatetext::invalidVersion()});
+        deleteFile(kOfferedFile);
+    } else if (!isNewerVersion(offered, installed)) {
+        // Only a newer version is an update: a server never rolls a learner back.
+        emit statusChanged({updatetext::upToDate()});
+        deleteFile(kOfferedFile);
+        reportNewestRelease();
+    } else {
+        emit statusChanged({updatetext::available(), updatetext::downloading()});
+        mOfferPending = true;
+        emit offerChanged(true);
     }
     // The button stays off until an offered update is installed or has failed.
-    SpeedButton7->setEnabled(!uptime1.isActive());
+    emit checkEnabled(!mOfferPending);
 }
 
-void TForm2::uptime1Timer()
+void ProgramUpdate::reportNewestRelease()
 {
-    uptime1.stop();
-    const QString version = v2->line(0);
-    if (!isUsableVersion(version) || !isNewerVersion(version, v1->line(0))) {
-        SpeedButton7->setEnabled(true);
+    // Only a signed statement says anything: without a key there is nothing to trust it by.
+    if (mParts.settings().publicKey.isEmpty())
+        return;
+    const ReleaseFileNames names = releaseFileNames(mParts.platform, QString());
+    const int check = ++mNewestCheck;
+    mParts.fetcher->Get(
+        kUpdateFolder, names.latest, kMaxStatementFile, FtpClient::Type::Image,
+        [this, names, check](const FtpReply &latest) {
+            // A server without the statement (or a broken link) leaves the status as it is.
+            if (!latest.ok || check != mNewestCheck)
+                return;
+            mParts.fetcher->Get(
+                kUpdateFolder, names.latestSignature, kMaxStatementFile, FtpClient::Type::Image,
+                [this, text = latest.bytes, check](const FtpReply &signature) {
+                    LatestStatement statement;
+                    if (!signature.ok || check != mNewestCheck ||
+                        checkLatestStatement(text, signature.bytes, mParts.settings().publicKey,
+                                             mParts.platform, &statement) != LatestCheck::Ok)
+                        return;
+                    const qint64 days = releaseAgeDays(statement.date);
+                    if (days >= 0)
+                        emit statusAdded(updatetext::newestReleaseAge(days));
+                });
+        });
+}
+
+void ProgramUpdate::downloadOffered()
+{
+    mOfferPending = false;
+    const QString version = mParts.versions->offered().value(0);
+    if (!isUsableVersion(version) ||
+        !isNewerVersion(version, mParts.versions->installed().value(0))) {
+        emit checkEnabled(true);
         return;
     }
     // The signed statement first: nothing is downloaded that it does not name.
-    applyServerSettings();
-    FTP.Get(kUpdateFolder, statementName(version), kMaxStatementFile, FtpClient::Type::Image,
-            [this, version](const FtpReply &statement) {
-                if (!statement.ok) {
-                    abandonProgramUpdate(downloadName(version),
-                                         statement.notFound ? updatetext::notVerified()
-                                                            : failureStatus(statement));
-                    return;
-                }
-                FTP.Get(kUpdateFolder, statementSignatureName(version), kMaxStatementFile,
-                        FtpClient::Type::Image,
-                        [this, version, text = statement.bytes](const FtpReply &signature) {
-                            releaseStatementFetched(version, text, signature);
-                        });
-            });
+    const ReleaseFileNames names = releaseFileNames(mParts.platform, version);
+    mParts.fetcher->useServer(mParts.settings());
+    mParts.fetcher->Get(
+        kUpdateFolder, names.statement, kMaxStatementFile, FtpClient::Type::Image,
+        [this, version, names](const FtpReply &statement) {
+            if (!statement.ok) {
+                abandon(names.download, statement.notFound
+                                            ? updatetext::notVerified()
+                                            : failureStatus(statement, updatetext::noConnection()));
+                return;
+            }
+            mParts.fetcher->Get(kUpdateFolder, names.signature, kMaxStatementFile,
+                                FtpClient::Type::Image,
+                                [this, version, text = statement.bytes](const FtpReply &signature) {
+                                    releaseStatementFetched(version, text, signature);
+                                });
+        });
 }
 
-void TForm2::releaseStatementFetched(const QString &version, const QByteArray &statement,
-                                     const FtpReply &signature)
+void ProgramUpdate::releaseStatementFetched(const QString &version, const QByteArray &statement,
+                                            const FtpReply &signature)
 {
-    const QString file = downloadName(version);
+    const ReleaseFileNames names = releaseFileNames(mParts.platform, version);
+    const QString file = names.download;
     if (!signature.ok) {
-        abandonProgramUpdate(file, signature.notFound ? updatetext::notVerified()
-                                                      : failureStatus(signature));
+        abandon(file, signature.notFound ? updatetext::notVerified()
+                                         : failureStatus(signature, updatetext::noConnection()));
         return;
     }
-    const UpdateServerSettings server = UpdateServerSettings::load();
-    switch (checkStatement(statement, signature.bytes, server.publicKey, version, v1->line(0),
-                           &offeredRelease)) {
+    const UpdateServerSettings server = mParts.settings();
+    switch (checkStatement(statement, signature.bytes, server.publicKey, mParts.platform, version,
+                           mParts.versions->installed().value(0), &mOffered)) {
     case StatementCheck::Ok:
         break;
+    case StatementCheck::WrongPlatform:
+        abandon(file, updatetext::wrongPlatform());
+        return;
     case StatementCheck::NotVerified:
-        abandonProgramUpdate(file, updatetext::notVerified());
+        abandon(file, updatetext::notVerified());
         return;
     case StatementCheck::NotNewer:
-        abandonProgramUpdate(file, updatetext::notNewer());
+        abandon(file, updatetext::notNewer());
         return;
     case StatementCheck::TooLarge:
-        abandonProgramUpdate(file, updatetext::tooLarge());
+        abandon(file, updatetext::tooLarge());
         return;
-    }
-    if (!programDownload) {
-        programDownload = new FtpDownload(ProgressBar1, DLstatus, this);
-        connect(programDownload, &FtpDownload::finished, this, [this](FtpDownload::Outcome o) {
-            runGuarded([&] { programDownloaded(o); });
-        });
     }
     FtpDownload::Request request;
     request.server = server;
     request.ftpDir = kUpdateFolder;
-    request.ftpFile = file;
+    request.ftpFile = names.program;
     request.targetFile = file;
-    request.maxBytes = offeredRelease.size;
-    request.expectedSize = offeredRelease.size;
-    programDownload->start(request);
+    request.maxBytes = mOffered.size;
+    request.expectedSize = mOffered.size;
+    fetchProgram(request);
 }
 
-void TForm2::programDownloaded(FtpDownload::Outcome outcome)
+void ProgramUpdate::fetchProgram(const FtpDownload::Request &full)
 {
-    const QString file = offeredRelease.file;
+    mFullRequest = full;
+    mDownload = full.targetFile;
+    // A delta needs the installed program as it is on disk; one that cannot be read takes the
+    // whole executable. (Without a key nothing signed can be checked, and no update gets here.)
+    const QByteArray own =
+        fileSha256(resolvePath(mParts.installedProgram), kMaxDeltaBaseBytes);
+    if (own.isEmpty()) {
+        startFullDownload();
+        return;
+    }
+    const ReleaseFileNames names = releaseFileNames(mParts.platform, mOffered.version);
+    mParts.fetcher->Get(
+        kUpdateFolder, names.deltas, kMaxStatementFile, FtpClient::Type::Image,
+        [this, names, own](const FtpReply &list) {
+            if (mDownload.isEmpty())
+                return; // ended meanwhile
+            // A publisher who offers no deltas (or a server without them) costs one request.
+            if (!list.ok) {
+                startFullDownload();
+                return;
+            }
+            mParts.fetcher->Get(kUpdateFolder, names.deltasSignature, kMaxStatementFile,
+                                FtpClient::Type::Image,
+                                [this, own, text = list.bytes](const FtpReply &signature) {
+                                    if (!mDownload.isEmpty())
+                                        deltaListFetched(text, signature, own);
+                                });
+        });
+}
+
+void ProgramUpdate::deltaListFetched(const QByteArray &text, const FtpReply &signature,
+                                     const QByteArray &ownSha256)
+{
+    ProgramDeltaEntry delta;
+    if (!signature.ok || !findProgramDelta(text, signature.bytes, mParts.settings().publicKey,
+                                           mOffered, ownSha256, &delta)) {
+        startFullDownload();
+        return;
+    }
+    mDelta = delta;
+    mDeltaRunning = true;
+    FtpDownload::Request request = mFullRequest;
+    request.ftpFile = deltaFileName(mParts.platform, mOffered.version, delta.fromSha256);
+    request.targetFile = releaseFileNames(mParts.platform, mOffered.version).deltaDownload;
+    request.maxBytes = delta.size;
+    request.expectedSize = delta.size;
+    request.quiet = true; // a delta that cannot be had is no news: the whole program follows
+    mParts.downloader->start(request);
+}
+
+void ProgramUpdate::startFullDownload()
+{
+    mDeltaRunning = false;
+    mParts.downloader->start(mFullRequest);
+}
+
+void ProgramUpdate::deltaDownloaded(FtpDownload::Outcome outcome)
+{
+    mDeltaRunning = false;
+    const QString deltaFile = releaseFileNames(mParts.platform, mOffered.version).deltaDownload;
+    QByteArray made;
+    // The delta is checked against the list before it is applied, and what it makes against the
+    // release statement, as the whole program would be.
+    const bool applied =
+        outcome == FtpDownload::Outcome::Done && mParts.downloader->received() == mDelta.size &&
+        mParts.downloader->sha256() == mDelta.sha256 &&
+        applyProgramDelta(resolvePath(mParts.installedProgram), resolvePath(deltaFile),
+                          resolvePath(mDownload), mOffered.size, &made) == DeltaApply::Done &&
+        made == mOffered.sha256;
+    deleteFile(deltaFile);
+    if (!applied) {
+        deleteFile(mDownload);
+        startFullDownload();
+        return;
+    }
+    programVerified();
+}
+
+void ProgramUpdate::programDownloaded(FtpDownload::Outcome outcome)
+{
+    if (mDeltaRunning) {
+        deltaDownloaded(outcome);
+        return;
+    }
+    const QString file = mDownload;
     switch (outcome) {
     case FtpDownload::Outcome::Failed:
         // Its message was shown; the statuses stay until the next check.
-        SpeedButton7->setEnabled(true);
+        emit checkEnabled(true);
         return;
     case FtpDownload::Outcome::SizeMismatch:
-        abandonProgramUpdate(file, updatetext::sizeMismatch());
+        abandon(file, updatetext::sizeMismatch());
         return;
     case FtpDownload::Outcome::TooLarge:
-        abandonProgramUpdate(file, updatetext::tooLarge());
+        abandon(file, updatetext::tooLarge());
         return;
     case FtpDownload::Outcome::TlsRefused:
-        abandonProgramUpdate(file, updatetext::tlsRefused());
+        abandon(file, updatetext::tlsRefused());
         return;
     case FtpDownload::Outcome::TlsFailed:
-        abandonProgramUpdate(file, updatetext::tlsFailed());
+        abandon(file, updatetext::tlsFailed());
         return;
     case FtpDownload::Outcome::Done:
         break;
     }
-    if (programDownload->received() != offeredRelease.size) {
-        abandonProgramUpdate(file, updatetext::sizeMismatch());
+    if (mParts.downloader->received() != mOffered.size) {
+        abandon(file, updatetext::sizeMismatch());
         return;
     }
-    if (programDownload->sha256() != offeredRelease.sha256) {
-        abandonProgramUpdate(file, updatetext::hashMismatch());
+    if (mParts.downloader->sha256() != mOffered.sha256) {
+        abandon(file, updatetext::hashMismatch());
         return;
     }
-    makeExecutable(file);
-    setUpdateStatus({updatetext::applying()});
-    DLstatus->setText(updatetext::installing());
-    // Both are on screen before the window closes.
-    updatestatus->repaint();
-    DLstatus->repaint();
-    handOff.start(kHandOffDelayMs);
+    programVerified();
 }
 
-void TForm2::handOffToUpdater()
+void ProgramUpdate::programVerified()
 {
-    handOff.stop();
-    const QString version = offeredRelease.version;
-    const QString file = offeredRelease.file;
-    if (!fileExists(file))
-        return;
-    // The updater puts the old version file back if it cannot install the new program.
-    const bool hadVersionFile = fileExists(kVersionFile);
-    const QByteArray previous = hadVersionFile ? readWholeFile(resolvePath(kVersionFile))
-                                               : QByteArrayLiteral("1001\r\n");
-    if (!saveAtomically(kPreviousVersionFile, previous) ||
-        !saveAtomically(kVersionFile, version.toLatin1() + "\r\n")) {
-        deleteFile(kPreviousVersionFile);
-        abandonProgramUpdate(file, updatetext::notInstalled());
+    makeExecutable(mDownload);
+    mVerified = true;
+    if (!mHandOffAllowed) {
+        // Answers not yet handed in stay safe: the updater takes over back on the menu.
+        emit statusChanged({updatetext::updateWaits()});
         return;
     }
-    v1->setLines({version});
+    startHandOff();
+}
+
+void ProgramUpdate::setHandOffAllowed(bool allowed)
+{
+    mHandOffAllowed = allowed;
+    if (allowed && mVerified && !mHandOff.isActive())
+        startHandOff();
+    else if (!allowed)
+        mHandOff.stop();
+}
+
+void ProgramUpdate::startHandOff()
+{
+    emit statusChanged({updatetext::applying()});
+    emit progressText(updatetext::installing());
+    mHandOff.start(mHandOffDelayMs);
+}
+
+bool ProgramUpdate::handOffToUpdater()
+{
+    mHandOff.stop();
+    const QString version = mOffered.version;
+    const QString file = mDownload;
+    if (!mVerified || file.isEmpty() || !fileExists(file))
+        return false;
+    // doc\ver.txt stays as it is: the updater writes it once the new program is in place, so an
+    // updater that never gets that far leaves the installed version named as it is. An updater of
+    // the first releases knows only doc\ver.txt, and gets the hand-off it knows.
+    const bool early = !updaterTakesPendingVersion(kUpdater);
+    if (early ? !writeVersionForEarlyUpdater(version) : !writePendingVersion(version)) {
+        abandon(file, updatetext::notInstalled());
+        return false;
+    }
     deleteFile(kOfferedFile);
-    FTP.Disconnect();
-    if (!launchProgram(kUpdater)) {
-        if (hadVersionFile)
-            saveAtomically(kVersionFile, previous);
-        deleteFile(kPreviousVersionFile);
-        v1->setLines(TextList::decode(previous));
-        abandonProgramUpdate(file, updatetext::updaterMissing());
-        return;
+    mParts.fetcher->Disconnect();
+    if (!mParts.launch(kUpdater)) {
+        if (early)
+            undoVersionForEarlyUpdater();
+        else
+            deleteFile(pendingVersionFile());
+        abandon(file, updatetext::updaterMissing());
+        return false;
     }
-    offeredRelease = ReleaseStatement();
-    close();
+    mOffered = ReleaseStatement();
+    mDownload.clear();
+    mVerified = false;
+    emit closeRequested();
+    return true;
 }
 
-void TForm2::abandonProgramUpdate(const QString &download, const QString &status)
+void ProgramUpdate::abandon(const QString &download, const QString &status)
 {
-    handOff.stop();
-    if (programDownload)
-        programDownload->cancel();
+    mHandOff.stop();
+    mParts.downloader->cancel();
+    mDeltaRunning = false;
     if (!download.isEmpty())
         deleteFile(download);
-    offeredRelease = ReleaseStatement();
-    setUpdateStatus({status});
-    DLstatus->clear();
-    ProgressBar1->setValue(0);
-    SpeedButton7->setEnabled(true);
+    mOffered = ReleaseStatement();
+    mDownload.clear();
+    mVerified = false;
+    emit statusChanged({status});
+    emit progressReset();
+    emit checkEnabled(true);
+}
+
+void ProgramUpdate::cancel()
+{
+    mOfferPending = false;
+    ++mNewestCheck;
+    // A verified update that waited for the learner is installed now, and the learner is told.
+    if (mVerified && handOffToUpdater()) {
+        emit exitNote(updatetext::installedAtExit());
+        return;
+    }
+    mHandOff.stop();
+    mParts.fetcher->Abort();
+    mParts.downloader->cancel();
+    mDeltaRunning = false;
+    if (!mDownload.isEmpty())
+        deleteFile(mDownload);
+    mOffered = ReleaseStatement();
+    mDownload.clear();
+    mVerified = false;
 }

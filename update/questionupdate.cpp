@@ -1,20 +1,23 @@
 // Question-bank update: a trainer without a complete bank fetches it from the update server. The
-// first tick of qdowload learns the number of files; dlq then fetches one file per tick, from the
+// first step learns the number of files; the loop then fetches one file per tick, from the
 // highest number down to 1, into a staging folder that takes the place of Questions only when
-// every file (and the notes, when the server has them) has come.
+// every file (and the notes, when the server has them) has come. Of a signed bank, the files the
+// installed bank already holds byte for byte are copied, not fetched.
 
-#include "shell/Unit2.h"
+#include "update/questionupdate.h"
 
 #include "engine/questionbank.h"
+#include "platform/atomicsave.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/textlist.h"
-#include "update/questionupdate.h"
+#include "update/updateports.h"
 #include "update/updatetexts.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <set>
 
@@ -25,6 +28,10 @@ const QString kNotesFile = QStringLiteral("doc\\notes.txt");
 const QString kStaging = QStringLiteral("Questions.download");
 const QString kSetAside = QStringLiteral("Questions.previous");
 constexpr qint64 kMaxCountFile = 64 * 1024;
+constexpr qint64 kMaxBankStatement = 2 * 1024 * 1024;
+constexpr qint64 kMaxNotesBytes = kMaxQuestionFileBytes * 8;
+// How much of the installed bank one tick of the loop reads and copies (about 2 ms of work).
+constexpr qint64 kLocalBytesPerTick = 4 * 1024 * 1024;
 
 QString bankFolder()
 {
@@ -34,16 +41,6 @@ QString bankFolder()
 QString stagedQuestion(int n)
 {
     return kStaging + QStringLiteral("/%1.lrn").arg(n);
-}
-
-// The status for a request that failed.
-QString failureStatus(const FtpReply &reply, const QString &otherwise)
-{
-    if (reply.tlsRefused)
-        return updatetext::tlsRefused();
-    if (reply.tlsFailed)
-        return updatetext::tlsFailed();
-    return otherwise;
 }
 
 // Swaps the staged bank in: the folder that is there (empty or half a bank) goes aside, the
@@ -72,33 +69,6 @@ int serverQuestionCount(const QString &firstLine)
     bool ok = false;
     const int n = firstLine.trimmed().toInt(&ok);
     return ok && n >= 1 ? n : 0;
-}
-
-QByteArray withCrLf(const QByteArray &text)
-{
-    if (text.startsWith("\xFF\xFE") || text.startsWith("\xFE\xFF"))
-        return text;
-    QByteArray out;
-    out.reserve(text.size() + text.size() / 16);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text.at(i);
-        if (c == '\r') {
-            out += "\r\n";
-            if (i + 1 < text.size() && text.at(i + 1) == '\n')
-                ++i;
-        } else if (c == '\n') {
-            out += "\r\n";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-bool saveAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(resolvePath(path));
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 bool questionBankNeedsFetch()
@@ -144,26 +114,101 @@ void cleanUpQuestionStaging()
     }
 }
 
-void TForm2::qdowloadTimer()
+QuestionBankUpdate::QuestionBankUpdate(const Parts &parts, QObject *parent)
+    : QObject(parent), mParts(parts)
 {
-    qdowload.stop();
-    deleteFile(kCountFile); // a copy left by an earlier attempt must not block the fetch
-    showStatus();
-    setUpdateStatus({updatetext::questionsDownloading()});
-    applyServerSettings();
-    FTP.Get(kQuestionFolder, QStringLiteral("qcount.txt"), kMaxCountFile, FtpClient::Type::Ascii,
-            [this](const FtpReply &reply) { questionCountFetched(reply); });
+    if (!mParts.settings)
+        mParts.settings = &UpdateServerSettings::load;
 }
 
-void TForm2::questionCountFetched(const FtpReply &reply)
+void QuestionBankUpdate::start()
+{
+    deleteFile(kCountFile); // a copy left by an earlier attempt must not block the fetch
+    emit statusChanged({updatetext::questionsDownloading()});
+    const UpdateServerSettings server = mParts.settings();
+    mParts.fetcher->useServer(server);
+    mSigned = !server.publicKey.isEmpty();
+    mStatement = BankStatement();
+    if (!mSigned) {
+        fetchCount();
+        return;
+    }
+    mParts.fetcher->Get(
+        kQuestionFolder, bankStatementName(), kMaxBankStatement, FtpClient::Type::Image,
+        [this](const FtpReply &statement) {
+            if (!statement.ok) {
+                abandon(statement.notFound ? updatetext::bankNotSigned()
+                                           : failureStatus(statement, updatetext::noConnection()));
+                return;
+            }
+            mParts.fetcher->Get(kQuestionFolder, bankStatementSignatureName(), 4096,
+                                FtpClient::Type::Image,
+                                [this, text = statement.bytes](const FtpReply &signature) {
+                                    statementFetched(text, signature);
+                                });
+        });
+}
+
+void QuestionBankUpdate::statementFetched(const QByteArray &statement, const FtpReply &signature)
+{
+    if (!signature.ok) {
+        abandon(signature.notFound ? updatetext::bankNotSigned()
+                                   : failureStatus(signature, updatetext::noConnection()));
+        return;
+    }
+    switch (checkBankStatement(statement, signature.bytes, mParts.settings().publicKey,
+                               readInstalledBankVersion(), &mStatement)) {
+    case BankCheck::Ok:
+        fetchCount();
+        return;
+    case BankCheck::Older:
+        abandon(updatetext::bankOlder());
+        return;
+    case BankCheck::TooMany:
+        abandon(updatetext::tooManyQuestions());
+        return;
+    case BankCheck::NotVerified:
+    case BankCheck::Malformed:
+        abandon(updatetext::bankNotVerified());
+        return;
+    }
+}
+
+void QuestionBankUpdate::fetchCount()
+{
+    mParts.fetcher->Get(kQuestionFolder, QStringLiteral("qcount.txt"), kMaxCountFile,
+                        FtpClient::Type::Ascii,
+                        [this](const FtpReply &reply) { countFetched(reply); });
+}
+
+FtpClient::Type QuestionBankUpdate::fileType() const
+{
+    // The statement hashes the files as published, byte for byte: a signed bank comes in image
+    // type, where an ASCII transfer would hand over other line ends than were signed.
+    return mSigned ? FtpClient::Type::Image : FtpClient::Type::Ascii;
+}
+
+bool QuestionBankUpdate::matchesStatement(const QString &name, const QByteArray &bytes)
+{
+    if (!mSigned)
+        return true;
+    const BankFile *listed = mStatement.find(name);
+    if (listed && listed->size == bytes.size() &&
+        listed->sha256 == QCryptographicHash::hash(bytes, QCryptographicHash::Sha256))
+        return true;
+    abandon(updatetext::bankMismatch());
+    return false;
+}
+
+void QuestionBankUpdate::countFetched(const FtpReply &reply)
 {
     QString status = failureStatus(reply, updatetext::noConnection());
     int count = 0;
-    if (reply.ok && saveAtomically(kCountFile, withCrLf(reply.bytes))) {
+    if (reply.ok && saveTextAtomically(kCountFile, reply.bytes)) {
         try {
-            details.loadFromFile(kCountFile);
-            count = serverQuestionCount(details.value(0));
-        } catch (const std::exception &) {
+            mParts.details->loadFromFile(kCountFile);
+            count = serverQuestionCount(mParts.details->value(0));
+        } catch (const FileError &) {
             count = 0;
         }
         if (count > kMaxQuestionFiles) {
@@ -171,6 +216,11 @@ void TForm2::questionCountFetched(const FtpReply &reply)
             status = updatetext::tooManyQuestions();
             count = 0;
         }
+    }
+    if (count > 0 && mSigned && count != mStatement.count) {
+        // The server offers other files than the signed list names.
+        abandon(updatetext::bankMismatch());
+        return;
     }
     if (count > 0) {
         QDir(kStaging).removeRecursively();
@@ -180,85 +230,180 @@ void TForm2::questionCountFetched(const FtpReply &reply)
         }
     }
     if (count == 0) {
-        dlq.stop();
-        questionsToFetch = 0;
-        ProgressBar1->setRange(0, 100);
-        setUpdateStatus({status});
-        FTP.Disconnect();
+        mToFetch = 0;
+        emit loopRunning(false);
+        emit marquee(false);
+        emit statusChanged({status});
+        mParts.fetcher->Disconnect();
         return;
     }
-    questionsToFetch = count;
-    ProgressBar1->setRange(0, 0); // marquee
-    dlq.start();
+    mToFetch = count;
+    emit marquee(true);
+    emit loopRunning(true);
 }
 
-void TForm2::dlqTimer()
+void QuestionBankUpdate::fetchNext()
 {
-    if (questionsToFetch < 1) {
-        dlq.stop();
+    if (mToFetch < 1) {
+        emit loopRunning(false);
         return;
     }
-    if (questionFetchRunning)
+    if (mFetchRunning)
         return; // the file of the last tick is still on its way
-    const int n = questionsToFetch;
-    questionFetchRunning = true;
+    // A signed bank's files that the installed bank holds byte for byte are copied into the
+    // staging folder instead of fetched, so an update costs only what changed. A tick copies at
+    // most kLocalBytesPerTick, so a large bank never holds up the window.
+    qint64 budget = kLocalBytesPerTick;
+    while (mToFetch > 0 && budget > 0) {
+        const int n = mToFetch;
+        const std::optional<QByteArray> local =
+            installedCopy(questionPath(n), QString::number(n) + QStringLiteral(".lrn"));
+        if (!local)
+            break;
+        budget -= local->size() + 1;
+        if (!stageQuestion(n, *local))
+            return;
+    }
+    if (mToFetch == 0) {
+        questionsStaged();
+        return;
+    }
+    if (budget <= 0)
+        return; // the rest at the next tick
+    const int n = mToFetch;
+    mFetchRunning = true;
     // Every request names its folder: the update check may have moved the shared client.
-    FTP.Get(kQuestionFolder, QString::number(n) + QStringLiteral(".lrn"), kMaxQuestionFileBytes,
-            FtpClient::Type::Ascii,
-            [this, n](const FtpReply &reply) { questionFetched(n, reply); });
+    mParts.fetcher->Get(kQuestionFolder, QString::number(n) + QStringLiteral(".lrn"),
+                        kMaxQuestionFileBytes, fileType(),
+                        [this, n](const FtpReply &reply) { questionFetched(n, reply); });
 }
 
-void TForm2::questionFetched(int n, const FtpReply &reply)
+std::optional<QByteArray> QuestionBankUpdate::installedCopy(const QString &file,
+                                                            const QString &name) const
 {
-    questionFetchRunning = false;
+    if (!mSigned)
+        return std::nullopt;
+    const BankFile *listed = mStatement.find(name);
+    QFile installed(resolvePath(file));
+    if (!listed || !installed.open(QIODevice::ReadOnly) || installed.size() != listed->size)
+        return std::nullopt;
+    QByteArray bytes = installed.readAll();
+    if (bytes.size() != listed->size ||
+        QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) != listed->sha256)
+        return std::nullopt;
+    return bytes;
+}
+
+void QuestionBankUpdate::questionFetched(int n, const FtpReply &reply)
+{
+    mFetchRunning = false;
     if (!reply.ok) {
-        abandonQuestionUpdate(reply.tooLarge ? updatetext::questionTooLarge()
-                                             : failureStatus(reply, updatetext::questionsFailed()));
+        if (mSigned && reply.notFound)
+            abandon(updatetext::bankMismatch()); // listed, but not on the server
+        else
+            abandon(reply.tooLarge ? updatetext::questionTooLarge()
+                                   : failureStatus(reply, updatetext::questionsFailed()));
         return;
+    }
+    if (!matchesStatement(QString::number(n) + QStringLiteral(".lrn"), reply.bytes))
+        return;
+    if (stageQuestion(n, reply.bytes) && mToFetch == 0)
+        questionsStaged();
+}
+
+bool QuestionBankUpdate::stageQuestion(int n, const QByteArray &bytes)
+{
+    // The limit is on what goes to the disk: bare line ends grow by a byte each.
+    const QByteArray text = withCrLf(bytes);
+    if (text.size() > kMaxQuestionFileBytes) {
+        abandon(updatetext::questionTooLarge());
+        return false;
     }
     // A plain write: the staging folder is swapped in whole or not at all, so no file of it
     // needs the synced save that would hold up the window on a busy disk.
     QFile staged(stagedQuestion(n));
-    const QByteArray text = withCrLf(reply.bytes);
     if (!staged.open(QIODevice::WriteOnly) || staged.write(text) != text.size() ||
         !staged.flush()) {
-        abandonQuestionUpdate(updatetext::questionsFailed());
-        return;
+        abandon(updatetext::questionsFailed());
+        return false;
     }
-    --questionsToFetch;
-    if (questionsToFetch > 0)
-        return;
-    dlq.stop();
-    // The notes come last; a server without them leaves the local notes as they are.
-    FTP.Get(kQuestionFolder, QStringLiteral("notes.txt"), kMaxQuestionFileBytes * 8,
-            FtpClient::Type::Ascii, [this](const FtpReply &notes) { questionNotesFetched(notes); });
+    --mToFetch;
+    return true;
 }
 
-void TForm2::questionNotesFetched(const FtpReply &reply)
+void QuestionBankUpdate::questionsStaged()
+{
+    emit loopRunning(false);
+    // A signed bank without notes keeps the local ones; notes it does not list are not taken,
+    // and listed notes the installed ones already are need no fetch.
+    if (mSigned && (!mStatement.hasNotes() ||
+                    installedCopy(kNotesFile, QStringLiteral("notes.txt")))) {
+        commit();
+        return;
+    }
+    // The notes come last; a server without them leaves the local notes as they are.
+    mParts.fetcher->Get(kQuestionFolder, QStringLiteral("notes.txt"), kMaxNotesBytes, fileType(),
+                        [this](const FtpReply &notes) { notesFetched(notes); });
+}
+
+void QuestionBankUpdate::notesFetched(const FtpReply &reply)
 {
     if (!reply.ok && !reply.notFound) {
-        abandonQuestionUpdate(reply.tooLarge ? updatetext::questionTooLarge()
-                                             : failureStatus(reply, updatetext::questionsFailed()));
+        abandon(reply.tooLarge ? updatetext::questionTooLarge()
+                               : failureStatus(reply, updatetext::questionsFailed()));
         return;
     }
-    // The notes go first: a bank that then cannot be swapped in is fetched again at the next
-    // start, and newer notes beside the old bank do no harm.
-    if ((reply.ok && !saveAtomically(kNotesFile, withCrLf(reply.bytes))) || !commitBank()) {
-        abandonQuestionUpdate(updatetext::questionsFailed());
+    if (mSigned && !reply.ok) {
+        abandon(updatetext::bankMismatch()); // listed, but not on the server
         return;
     }
-    setUpdateStatus({updatetext::questionsDone()});
-    ProgressBar1->setRange(0, 100);
+    if (reply.ok) {
+        if (!matchesStatement(QStringLiteral("notes.txt"), reply.bytes))
+            return;
+        const QByteArray text = withCrLf(reply.bytes);
+        if (text.size() > kMaxNotesBytes) {
+            abandon(updatetext::questionTooLarge());
+            return;
+        }
+        // The notes go first: a bank that then cannot be swapped in is fetched again at the next
+        // start, and newer notes beside the old bank do no harm.
+        if (!saveAtomically(kNotesFile, text)) {
+            abandon(updatetext::questionsFailed());
+            return;
+        }
+    }
+    commit();
 }
 
-void TForm2::abandonQuestionUpdate(const QString &status)
+void QuestionBankUpdate::commit()
 {
-    dlq.stop();
-    questionsToFetch = 0;
-    questionFetchRunning = false;
+    if (!commitBank()) {
+        abandon(updatetext::questionsFailed());
+        return;
+    }
+    if (mSigned)
+        writeInstalledBankVersion(mStatement.version);
+    emit statusChanged({updatetext::questionsDone()});
+    emit marquee(false);
+}
+
+void QuestionBankUpdate::abandon(const QString &status)
+{
+    mToFetch = 0;
+    mFetchRunning = false;
+    emit loopRunning(false);
     // Nothing of a bank that did not come whole is kept; the next start tries anew.
     QDir(kStaging).removeRecursively();
-    ProgressBar1->setRange(0, 100);
-    setUpdateStatus({status});
-    FTP.Disconnect();
+    emit marquee(false);
+    emit statusChanged({status});
+    mParts.fetcher->Disconnect();
+}
+
+void QuestionBankUpdate::cancel()
+{
+    mParts.fetcher->Abort();
+    mToFetch = 0;
+    mFetchRunning = false;
+    emit loopRunning(false);
+    cleanUpQuestionStaging();
 }

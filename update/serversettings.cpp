@@ -39,8 +39,8 @@ UpdateServerSettings UpdateServerSettings::load()
     const QString tls = textValue(ini, QStringLiteral("TLS")).trimmed().toLower();
     if (tls == QLatin1String("off"))
         s.tls = Tls::Off;
-    else if (!tls.isEmpty() && tls != QLatin1String("auto"))
-        s.tls = Tls::Require;
+    else if (tls == QLatin1String("auto"))
+        s.tls = Tls::Auto;
     const QString port = textValue(ini, QStringLiteral("Port")).trimmed();
     if (!port.isEmpty()) {
         bool ok = false;

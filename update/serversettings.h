@@ -12,10 +12,12 @@ struct UpdateServerSettings
     QString password; // never logged or shown
     int port = 21;    // 0 when the file holds something that is not a port number
     QString publicKey; // Ed25519 key, base64, that release statements must be signed with
-    // TLS on the control and data connections: Auto uses explicit TLS when the server offers
-    // AUTH TLS and plain FTP otherwise, Require refuses a server without TLS, Off never asks.
-    // A value that is none of these counts as Require, so a typo never sends the password plain.
-    enum class Tls { Auto, Require, Off } tls = Tls::Auto;
+    // TLS on the control and data connections. Require (the default, also for a missing key)
+    // refuses a server without TLS; Auto asks the same and likewise never falls back to plain
+    // FTP once AUTH TLS is refused (so nobody on the path can strip it); Off is plain FTP, for a
+    // publisher who chooses it. A value that is none of these counts as Require, so a typo never
+    // sends the password plain.
+    enum class Tls { Auto, Require, Off } tls = Tls::Require;
     QString caFile;       // PEM certificates to trust instead of the system's store
 
     static UpdateServerSettings load();

@@ -79,10 +79,50 @@ inline QString tooLarge()
     return QStringLiteral("The update is larger than its release statement allows, nothing was "
                           "installed");
 }
+inline QString updateWaits()
+{
+    return QStringLiteral("The update is ready and will be installed when you are back on the "
+                          "menu");
+}
+inline QString installedAtExit()
+{
+    return QStringLiteral("The downloaded update is being installed; the program starts again "
+                          "when it is ready");
+}
 inline QString notInstalled() { return QStringLiteral("Update could not be installed"); }
 inline QString updaterMissing()
 {
     return QStringLiteral("TarvidErevuz.exe could not be started, nothing was installed");
+}
+
+// Trust: statements bound to a platform, the signed question bank, the newest release.
+inline QString wrongPlatform()
+{
+    return QStringLiteral("The update is for another platform, nothing was installed");
+}
+inline QString bankNotSigned()
+{
+    return QStringLiteral("The update server offers no signed question list, nothing was changed");
+}
+inline QString bankNotVerified()
+{
+    return QStringLiteral("The question update could not be verified, nothing was changed");
+}
+inline QString bankOlder()
+{
+    return QStringLiteral("The offered questions are older than the installed ones, nothing was "
+                          "changed");
+}
+inline QString bankMismatch()
+{
+    return QStringLiteral("A question file does not match the signed question list, nothing was "
+                          "changed");
+}
+// How old the newest release the server's signed latest statement names is.
+inline QString newestReleaseAge(qint64 days)
+{
+    return days == 1 ? QStringLiteral("The newest release is 1 day old")
+                     : QStringLiteral("The newest release is %1 days old").arg(days);
 }
 
 } // namespace updatetext

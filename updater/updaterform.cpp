@@ -3,12 +3,15 @@
 #include "updater/replace.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -62,6 +65,71 @@ void TForm2::FormActivate()
         return;
     mActivated = true;
 
+    const QString pending = tarvid::readPendingVersion();
+    if (!pending.isEmpty() || QFileInfo::exists(QStringLiteral("doc/newver.txt")))
+        installPending(pending);
+    else
+        installRecorded();
+}
+
+void TForm2::installPending(const QString &version)
+{
+    ListBox1 = QStringList{version};
+    const auto idle = [] { QCoreApplication::processEvents(); };
+    QByteArray previous;
+    const bool hadVersionFile = tarvid::readVersionBytes(&previous);
+    const tarvid::Result result = tarvid::swapTrainer(version, kWaitForTrainerMs, idle);
+    tarvid::dropPendingVersion();
+    if (result.outcome != tarvid::Outcome::Replaced) {
+        // Nothing changed: doc\ver.txt still names the installed trainer.
+        QString note = result.message;
+        if (QFileInfo::exists(tarvid::trainerName()) && !startTrainer())
+            note += QStringLiteral(" %1 could not be started.").arg(tarvid::trainerName());
+        showNote(note);
+        return;
+    }
+    // The version file names the new version only once the new program is in place.
+    tarvid::dropStartedReport();
+    if (tarvid::writeVersionBytes(version.toLatin1() + "\r\n") && startTrainer() &&
+        waitForReport(version)) {
+        tarvid::dropKeptTrainer();
+        QFile::remove(tarvid::previousVersionFile());
+        close();
+        return;
+    }
+    // The new trainer did not come up: the old one and its version go back and run again.
+    QString why;
+    const bool restored = tarvid::restoreKeptTrainer(kWaitForTrainerMs, idle, &why);
+    if (restored)
+        tarvid::writeVersionBytes(previous, hadVersionFile);
+    QString note =
+        restored ? QStringLiteral("Version %1 did not start, so the previous version was put "
+                                  "back.")
+                       .arg(version)
+                 : QStringLiteral("Version %1 did not start, and the previous version could not "
+                                  "be put back (%2).")
+                       .arg(version, why);
+    if (restored && !startTrainer())
+        note += QStringLiteral(" %1 could not be started.").arg(tarvid::trainerName());
+    showNote(note);
+}
+
+bool TForm2::waitForReport(const QString &version)
+{
+    QDeadlineTimer deadline(kWaitForReportMs);
+    while (!deadline.hasExpired()) {
+        if (tarvid::startedReportNames(version))
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(100);
+    }
+    return tarvid::startedReportNames(version);
+}
+
+void TForm2::installRecorded()
+{
+    // A trainer of an earlier release has already written the new version to doc\ver.txt and
+    // kept the old one as doc\oldver.txt.
     ListBox1 = tarvid::readVersionFile();
     const tarvid::Result result = tarvid::replaceTrainer(
         ListBox1.value(0), kWaitForTrainerMs, [] { QCoreApplication::processEvents(); });

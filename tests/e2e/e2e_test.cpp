@@ -2,6 +2,7 @@
 // version 1002 on a loopback server, downloads and verifies it, starts the real updater and
 // ends; the updater swaps the new version in and starts it.
 
+#include "tests/update/releasetext.h"
 #include "tests/update/ftpserver.h"
 #include "tests/update/signing.h"
 
@@ -49,14 +50,12 @@ struct EndToEnd
         : server(offered.isEmpty() ? TestFtpServer::Kind::Ftp : TestFtpServer::Kind::Slow)
     {
         const QByteArray exe = offered.isEmpty() ? standin : offered;
-        const QByteArray statement =
-            "version=1002\nfile=TarvirUvevavaz1002.exe\nsize=" + QByteArray::number(exe.size()) +
-            "\nsha256=" + QCryptographicHash::hash(exe, QCryptographicHash::Sha256).toHex() +
-            "\n";
-        server.write("public_html/updates/ver.txt", "1002\r\n");
-        server.write("public_html/updates/TarvirUvevavaz1002.exe", exe);
-        server.write("public_html/updates/TarvirUvevavaz1002.release", statement);
-        server.write("public_html/updates/TarvirUvevavaz1002.release.sig", key.sign(statement));
+        const QByteArray statement = releaseStatementOf("1002", exe);
+        const ReleaseFileNames names = serverNames("1002");
+        server.write("public_html/updates/" + names.versionFile, "1002\r\n");
+        server.write("public_html/updates/" + names.program, exe);
+        server.write("public_html/updates/" + names.statement, statement);
+        server.write("public_html/updates/" + names.signature, key.sign(statement));
         for (const char *folder : {"doc", "Questions", "images", "adds"})
             dir.mkdir(folder);
         writeFile(dir.filePath("doc/ver.txt"), "1001\r\n");
@@ -115,18 +114,25 @@ TEST(EndToEnd, TrainerTakesASignedUpdateThroughTheUpdater)
     // No message of the trainer, none of the updater.
     EXPECT_FALSE(e.output().contains("message:")) << e.output().toStdString();
     EXPECT_FALSE(e.output().contains("TarvidErevuz:")) << e.output().toStdString();
-    EXPECT_EQ(fileBytes(mark), "new trainer started\n");
+    EXPECT_EQ(fileBytes(mark), "started 1002\n"); // the new trainer, under the new version
     EXPECT_EQ(fileBytes(e.dir.filePath("TarvirUvevavaz.exe")), e.standin);
     EXPECT_EQ(fileBytes(e.dir.filePath("doc/ver.txt")), "1002\r\n");
+    // Once the new trainer has reported, the updater drops the program it kept aside
+    // (TarvirUvevavaz.old) and the previous version file, and ends.
+    QDeadlineTimer quiet(30000);
+    while (runs(e.dir.filePath("TarvidErevuz.exe")) && !quiet.hasExpired())
+        QThread::msleep(100);
+    EXPECT_FALSE(runs(e.dir.filePath("TarvidErevuz.exe")));
     EXPECT_EQ(e.dir.entryList(QDir::Files, QDir::Name),
               (QStringList{"TarvidErevuz.exe", "TarvirUvevavaz.exe", "TarvirUvevavaz.ini",
                            "e2e.started", "standin.mark"}));
     EXPECT_FALSE(QFile::exists(e.dir.filePath("doc/tempver.txt")));
     EXPECT_FALSE(QFile::exists(e.dir.filePath("doc/oldver.txt")));
     EXPECT_EQ(e.server.commands("RETR"),
-              (QStringList{"RETR ver.txt", "RETR TarvirUvevavaz1002.release",
-                           "RETR TarvirUvevavaz1002.release.sig",
-                           "RETR TarvirUvevavaz1002.exe"}));
+              (QStringList{"RETR " + serverNames("1002").versionFile,
+                           "RETR " + serverNames("1002").statement,
+                           "RETR " + serverNames("1002").signature,
+                           "RETR " + serverNames("1002").program}));
 }
 
 TEST(EndToEnd, BlockedReplaceEndsWithTheOldTrainerUnderTheOldVersion)
@@ -169,4 +175,33 @@ TEST(EndToEnd, ExitDuringTheDownloadEndsEverything)
     EXPECT_FALSE(QFile::exists(e.dir.filePath("TarvirUvevavaz1002.exe")));
     EXPECT_EQ(fileBytes(e.dir.filePath("doc/ver.txt")), "1001\r\n");
     EXPECT_EQ(fileBytes(e.dir.filePath("TarvirUvevavaz.exe")), fileBytes(TARVIK_E2E_TRAINER_EXE));
+}
+
+TEST(EndToEnd, UpdateWaitsForTheOpenMockPaperAndInstallsBackOnTheMenu)
+{
+    EndToEnd e;
+    ASSERT_TRUE(e.server.isRunning());
+    // A bank a light-vehicle paper can be drawn from: 40 rules, 40 signs, 20 controls questions.
+    for (int n = 1; n <= 100; ++n) {
+        const char *category = n <= 40 ? "1" : n <= 80 ? "3" : "2";
+        writeFile(e.dir.filePath(QStringLiteral("Questions/%1.lrn").arg(n)),
+                  QByteArray("Stem\r\nA\r\nB\r\nC\r\n1\r\n2\r\n3\r\n4\r\na1\r\n") + category +
+                      "\r\n0\r\n");
+    }
+    writeFile(e.dir.filePath("e2e.mode"), "mock-paper\n");
+    QProcess trainer;
+    ASSERT_TRUE(e.runTrainer(trainer, 60000)) << e.output().toStdString();
+    EXPECT_EQ(trainer.exitCode(), 0) << e.output().toStdString();
+
+    // Verified and waiting for 3 s, the update left the paper open with its 5 answers.
+    EXPECT_EQ(fileBytes(e.dir.filePath("e2e.paper")), "paper 5\n") << e.output().toStdString();
+    // The paper handed in whole is in the learner's history.
+    const QList<QByteArray> history = fileBytes(e.dir.filePath("doc/Mia.mock")).split('\n');
+    ASSERT_GE(history.size(), 1);
+    EXPECT_FALSE(history.first().trimmed().isEmpty());
+    // Back on the menu the update went in, and the new version started.
+    const QString mark = e.dir.filePath("standin.mark");
+    ASSERT_TRUE(waitFor(mark, 30000)) << e.output().toStdString();
+    EXPECT_EQ(fileBytes(mark), "started 1002\n");
+    EXPECT_EQ(fileBytes(e.dir.filePath("doc/ver.txt")), "1002\r\n");
 }

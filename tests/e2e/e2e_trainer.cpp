@@ -2,11 +2,20 @@
 // the Options panel and clicks "Check for updates" as a learner would, then runs as the trainer
 // runs until the window closes for the updater. Started again (e2e.started is there), it writes
 // its caption into e2e.restarted and ends. With "exit-during-download" in e2e.mode it clicks
-// "Exit Program" as soon as the download has begun.
+// "Exit Program" as soon as the download has begun. With "mock-paper" it signs Mia in, starts a
+// mock paper and answers 5 questions before the check; once the update has been verified and has
+// waited 3 s, it writes the page shown and the answers given into e2e.paper, answers the rest,
+// hands the paper in and goes back to the menu, where the update may be installed.
 
 #include "platform/application.h"
 #include "platform/message.h"
+#include "practice/mocktest.h"
+#include "practice/practicehost.h"
 #include "shell/Unit2.h"
+#include "tests/support/signin.h"
+#include "update/programupdate.h"
+
+#include <QElapsedTimer>
 
 #include <QFile>
 #include <QTimer>
@@ -31,8 +40,46 @@ int main(int argc, char **argv)
         return 0;
     }
     QFile(QStringLiteral("e2e.started")).open(QIODevice::WriteOnly);
-    QFile mode(QStringLiteral("e2e.mode"));
-    if (mode.open(QIODevice::ReadOnly) && mode.readAll().trimmed() == "exit-during-download") {
+    QFile modeFile(QStringLiteral("e2e.mode"));
+    const QByteArray mode = modeFile.open(QIODevice::ReadOnly) ? modeFile.readAll().trimmed()
+                                                               : QByteArray();
+    if (mode == "mock-paper") {
+        signIn(Form2, QStringLiteral("Mia"));
+        MockTest *mock = Form2.practice->mockTest();
+        mock->open();
+        if (!mock->startPaper())
+            return 3;
+        for (int i = 0; i < 5; ++i) {
+            mock->answer(1 + i % 4);
+            mock->next();
+        }
+        auto *watch = new QTimer(&Form2);
+        static QElapsedTimer waited; // lives as long as the program
+        QObject::connect(watch, &QTimer::timeout, &Form2, [&Form2, mock, watch] {
+            if (!Form2.programUpdate->handOffWaiting())
+                return;
+            if (!waited.isValid())
+                waited.start();
+            if (waited.elapsed() < 3000)
+                return;
+            watch->stop();
+            const int size = mock->paper().count();
+            QFile paper(QStringLiteral("e2e.paper"));
+            if (paper.open(QIODevice::WriteOnly))
+                paper.write(QByteArray(Form2.PageControl1->currentWidget() == mock->paperPage()
+                                           ? "paper "
+                                           : "other ") +
+                            QByteArray::number(size - mock->paper().unanswered()) + '\n');
+            paper.close();
+            for (int i = mock->current(); i < size; ++i) {
+                mock->goTo(i);
+                mock->answer(1);
+            }
+            mock->handIn();
+            Form2.practice->showMenu();
+        });
+        watch->start(20);
+    } else if (mode == "exit-during-download") {
         auto *watch = new QTimer(&Form2);
         QObject::connect(watch, &QTimer::timeout, &Form2, [&Form2] {
             if (Form2.ProgressBar1->value() > 0) {

@@ -2,6 +2,7 @@
 #include "platform/errors.h"
 #include "tests/engine/runfixture.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +62,33 @@ TEST(Marking, LearnModeShowsRightOrWrongAndWritesNothing)
     EXPECT_EQ(f.rrscore, 0);
     EXPECT_EQ(m.record(), QByteArray("Ann\n5\n6\n7\n1\n2\n3\n"));
     EXPECT_TRUE(m.folder.messages.isEmpty());
+}
+
+TEST(Marking, PointerClicksOnTheCirclesAndTheTextsAnswer)
+{
+    Marking m("c1", "1", false);
+    TForm2 &f = *m.form;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const struct
+    {
+        QWidget *target;
+        PictureBox *dot;
+        const char *info;
+    } clicks[] = {{f.A2b, f.Image12, "Incorrect"},
+                  {f.Image13, f.Image13, "Correct"},
+                  {f.Image14, f.Image14, "Incorrect"},
+                  {f.A3c, f.Image13, "Correct"}};
+    for (const auto &c : clicks) {
+        QTest::mouseClick(c.target, Qt::LeftButton);
+        EXPECT_EQ(c.dot->pictureSource(), "images\\dot2.png") << qPrintable(c.target->objectName());
+        EXPECT_EQ(f.info->text(), c.info) << qPrintable(c.target->objectName());
+    }
+    // A release that follows no press there (a drag from elsewhere) answers nothing.
+    QTest::mouseRelease(f.A1a, Qt::LeftButton);
+    QTest::mouseRelease(f.Image11, Qt::LeftButton);
+    EXPECT_EQ(f.Image11->pictureSource(), "images\\dot.png");
+    EXPECT_EQ(f.Image13->pictureSource(), "images\\dot2.png");
 }
 
 TEST(Marking, KeyNamingNoOption)

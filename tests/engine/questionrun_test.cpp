@@ -239,8 +239,7 @@ TEST(QuestionRun, ReturningLearnerSeesTheQuestionLastShown)
     run.folder.writeLines(QStringLiteral("doc/Zo\u00eb.lrn"),
                           {QStringLiteral("Zo\u00eb"), "3", "2", "1", "0", "0", "0"});
     TForm2 &f = *run.form;
-    f.edit2->setText(QStringLiteral("Zo\u00eb"));
-    f.SpeedButton21Click();
+    enterName(f, QStringLiteral("Zo\u00eb"));
     EXPECT_EQ(run.page(), f.Course);
     EXPECT_EQ(run.folder.read(sav), QByteArray("Zo\xeb\r\n39\r\nlv\r\n"));
     f.chooseCourse(0);
@@ -259,4 +258,69 @@ TEST(QuestionRun, ReturningLearnerSeesTheQuestionLastShown)
     EXPECT_EQ(run.folder.read(sav), QByteArray("Zo\xeb\r\n40\r\nlv\r\n"));
     EXPECT_EQ(run.folder.read(QStringLiteral("doc/Zo\u00eb.lrn")),
               QByteArray("Zo\xeb\r\n3\r\n2\r\n1\r\n0\r\n0\r\n0\r\n"));
+}
+
+// The notes give each question its courses: a run passes over the questions of other courses as
+// it passes over the fixed ranges, forward and back, and neither scores nor counts them.
+TEST(QuestionRun, ARunShowsOnlyTheQuestionsTheNotesGiveTheCourse)
+{
+    Session run(0);
+    const char *const categoryOf[] = {"1", "2", "3", "1", "2", "3", "1", "2"};
+    for (int n = 1; n <= 8; ++n)
+        run.folder.writeLines(QStringLiteral("Questions/%1.lrn").arg(n),
+                              questionLines(n, "a1", categoryOf[n - 1]));
+    run.folder.writeLines("doc/notes.txt", {"2\tlv,hv\tCars and trucks.", "3\tm\tRiders.",
+                                            "5\tlv\tCars.", "6\thv,m\tBoth.", "8\tlv,hv\tLast."});
+    run.signIn("Rider", 2);
+    TForm2 &f = *run.form;
+
+    f.TextFader11Click();
+    QStringList shown{run.stem()};
+    for (int i = 0; i < 4; ++i) {
+        f.SpeedButton2Click();
+        shown << run.stem();
+    }
+    EXPECT_EQ(shown, (QStringList{"Question 1 stem", "Question 3 stem", "Question 4 stem",
+                                  "Question 6 stem", "Question 7 stem"}));
+    f.SpeedButton11Click(); // back from 7 to 6, and from 6 over 5 to 4
+    EXPECT_EQ(run.stem(), "Question 6 stem");
+    f.SpeedButton11Click();
+    EXPECT_EQ(run.stem(), "Question 4 stem");
+    f.SpeedButton2Click();
+    f.SpeedButton2Click(); // 7; only 8, for cars and trucks, is left
+    f.SpeedButton2Click();
+    EXPECT_EQ(run.folder.messages, QStringList{"You have completed the questions"});
+    EXPECT_EQ(run.page(), f.MenuT);
+    // Counted as shown: 1, 3, 4, 6, 7, then 6, 4 back and 6, 7 again; never 2, 5 or 8.
+    EXPECT_EQ(run.folder.read("doc/maxcount.lrn"), QByteArray("5\r\n0\r\n4\r\n"));
+
+    // Test mode goes on from question 1, shown behind the menu, and scores the course's
+    // questions only: every one answered right.
+    run.folder.messages.clear();
+    f.TextFader12Click();
+    QStringList tested{run.stem()};
+    f.A1aClick();
+    for (int i = 0; i < 3; ++i) {
+        f.SpeedButton2Click();
+        tested << run.stem();
+        f.A1aClick();
+    }
+    EXPECT_EQ(tested, shown.mid(1));
+    EXPECT_EQ(run.folder.lines("doc/Rider.lrn").mid(1, 3), (QStringList{"2", "0", "2"}));
+}
+
+// A question file is text: markup in it is shown as it stands, never drawn as rich text.
+TEST(QuestionRun, MarkupInAQuestionFileIsShownAsText)
+{
+    Session run(0);
+    QStringList lines = questionLines(1);
+    lines[0] = "<h1 style='color:red'>NOTICE FROM THE LICENSING OFFICE</h1><img src='x.png'>";
+    lines[4] = "<b>1. the server's answer</b>";
+    run.folder.writeLines("Questions/1.lrn", lines);
+    run.signIn("Ann");
+    TForm2 &f = *run.form;
+    f.TextFader11Click();
+    EXPECT_EQ(run.stem(), lines[0]);
+    for (QLabel *label : {f.Question, f.Q1, f.A1a, f.A2b})
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
 }

@@ -2,6 +2,7 @@
 
 #include "shell/Unit2.h"
 #include "tests/support/programfolder.h"
+#include "tests/support/signin.h"
 
 #include <memory>
 
@@ -24,10 +25,7 @@ struct Session
     // 2 motorcycle.
     void signIn(const QString &name, int course = 0)
     {
-        form->edit2->setText(name);
-        form->SpeedButton21Click();
-        form->chooseCourse(course);
-        form->SpeedButton22Click();
+        ::signIn(*form, name, course);
     }
 
     QWidget *page() const { return form->PageControl1->currentWidget(); }

@@ -37,10 +37,7 @@ struct Shipped
     void start(const QString &name, int course)
     {
         form = std::make_unique<TForm2>();
-        form->edit2->setText(name);
-        form->SpeedButton21Click();
-        form->chooseCourse(course);
-        form->SpeedButton22Click();
+        signIn(*form, name, course);
     }
 };
 

@@ -2,6 +2,7 @@
 // middle of a transfer or never answers, and a file where the update must create a folder. Each
 // ends in a clear status with nothing half-fetched left behind, and the window keeps working.
 
+#include "tests/update/releasetext.h"
 #include "shell/Unit2.h"
 #include "tests/hardening/faultserver.h"
 #include "tests/update/signing.h"
@@ -59,15 +60,14 @@ void offerVersion2(ProgramFolder &folder, const FaultServer &server)
 {
     static TestSigningKey key;
     const QByteArray exe(2000000, 'x');
-    const QByteArray statement =
-        "version=2\nfile=TarvirUvevavaz2.exe\nsize=2000000\nsha256=" +
-        QCryptographicHash::hash(exe, QCryptographicHash::Sha256).toHex() + "\n";
+    const QByteArray statement = releaseStatementOf("2", exe);
+    const ReleaseFileNames names = serverNames("2");
     folder.writeQuestions(3);
     folder.writeLines("doc/ver.txt", {"1"});
-    server.write("public_html/updates/ver.txt", "2\r\n");
-    server.write("public_html/updates/TarvirUvevavaz2.exe", exe);
-    server.write("public_html/updates/TarvirUvevavaz2.release", statement);
-    server.write("public_html/updates/TarvirUvevavaz2.release.sig", key.sign(statement));
+    server.write("public_html/updates/" + names.versionFile, "2\r\n");
+    server.write("public_html/updates/" + names.program, exe);
+    server.write("public_html/updates/" + names.statement, statement);
+    server.write("public_html/updates/" + names.signature, key.sign(statement));
     server.writeConfig(key.publicKeyBase64());
 }
 
@@ -248,8 +248,8 @@ TEST(TargetFaults, AFileWhereTheUpdateMustCreateAFolder)
         UpdateFixture f;
         ASSERT_TRUE(f.server.isRunning());
         f.serveQuestions("3\r\n", {1, 2, 3});
-        f.server.write("public_html/updates/ver.txt", "2\r\n");
-        f.server.write("public_html/updates/TarvirUvevavaz2.exe", "MZ");
+        f.server.write("public_html/updates/" + serverNames("2").versionFile, "2\r\n");
+        f.server.write("public_html/updates/" + serverNames("2").program, "MZ");
         ASSERT_TRUE(QDir("doc").removeRecursively());
         f.folder.write("doc", blocker);
         TForm2 form;
@@ -263,6 +263,6 @@ TEST(TargetFaults, AFileWhereTheUpdateMustCreateAFolder)
         EXPECT_TRUE(questionFiles().isEmpty());
         EXPECT_FALSE(f.folder.exists("TarvirUvevavaz2.exe"));
         EXPECT_EQ(f.folder.read("doc"), blocker);
-        EXPECT_EQ(f.server.commands("RETR"), (QStringList{"RETR qcount.txt", "RETR ver.txt"}));
+        EXPECT_EQ(f.server.commands("RETR"), (QStringList{"RETR qcount.txt", "RETR " + serverNames("2").versionFile}));
     }
 }

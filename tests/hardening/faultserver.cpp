@@ -68,7 +68,7 @@ void FaultServer::writeConfig(const QString &publicKey) const
     QFile f(QStringLiteral("TarvirUvevavaz.ini"));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(QStringLiteral("[UpdateServer]\r\nHost=127.0.0.1\r\nPort=%1\r\n"
-                               "Username=publisher\r\nPassword=pw\r\nPublicKey=%2\r\n")
+                               "Username=publisher\r\nPassword=pw\r\nPublicKey=%2\r\nTLS=off\r\n")
                     .arg(mPort)
                     .arg(publicKey)
                     .toUtf8());

@@ -6,7 +6,7 @@
 #include "platform/listbox.h"
 #include "platform/message.h"
 #include "platform/widgets.h"
-#include "shell/learnerfiles.h"
+#include "engine/learnerfiles.h"
 #include "study/studywidgets.h"
 #include "tests/engine/runfixture.h"
 

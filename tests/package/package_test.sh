@@ -138,12 +138,8 @@ cmp -s "/opt/$NAME/TarvirUvevavaz.exe" "$USERCOPY/TarvirUvevavaz.exe" ||
     fail "the trainer does not run in the user's folder: $(readlink "/proc/$TRAINER/cwd")"
 
 # 5. Sign in as a learner would: the name, Enter, the heavy-vehicle picture, Next.
-xdotool windowactivate --sync "$WIN" 2>/dev/null || xdotool windowfocus --sync "$WIN"
-i=0
-until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WIN" ]; do
-    i=$((i + 1)); [ $i -gt 50 ] && break; sleep 0.1
-done
-sleep 1.5
+. "$ROOT/tests/support/focuswindow.sh"
+focus_window "$WIN"
 xdotool type --delay 30 "$LEARNER"
 xdotool key Return
 wait_file "$USERCOPY/$LEARNER.sav"

@@ -24,16 +24,18 @@ const QString kSource = QStringLiteral(SOURCE_DIR);
 
 // Pictures the window and its handlers name directly.
 const char *const kFixedImages[] = {
-    "rs",      "quest",    "dot",     "dot2",  "correct", "incorrect", "test",  "hv",
-    "defpic",  "Cflicker", "Csteer",  "Crear", "Cmirror", "Cclutch",   "Cgear", "Cbrake",
-    "Cpetrol", "Cwiper",   "Chbrake", "Choot", "m0",      "m1",        "m3",    "m4",
-    "m5",      "m6",       "m8",      "m9",    "m10",
+    "rs",      "quest",    "dot",      "dot2",  "correct", "incorrect", "test",     "hv",
+    "defpic",  "Cflicker", "Csteer",   "Crear", "Cmirror", "Cclutch",   "Cgear",    "Cbrake",
+    "Cpetrol", "Cwiper",   "Chbrake",  "Choot", "m0",      "m1",        "m3",       "m4",
+    "m5",      "m6",       "m8",       "m9",    "m10",     "Hdefpic",   "Hflicker", "Hsteer",
+    "Hrear",   "Hmirror",  "Hclutch",  "Hgear", "Hbrake",  "Hpetrol",   "Hwiper",   "Hhoot",
+    "Hpark",   "Hair",     "Hexhaust", "hvpic",
 };
 
 const char *const kStoredWithWindow[] = {
-    "Image31", "Image32", "Image33", "Image34", "Image35", "Image36", "Image37",
-    "Image38", "Image39", "lvpic",   "MCpic",   "advert",  "Sign",    "Image3",
-    "Image15", "Image20", "Image21", "Image22", "Image24",
+    "Image31", "Image32",   "Image33", "Image34", "Image35", "Image36", "Image37",
+    "Image38", "Image39",   "lvpic",   "MCpic",   "advert",  "Sign",    "Image3",
+    "Image15", "Image15hv", "Image20", "Image21", "Image22", "Image24",
 };
 
 QStringList tableColumn(const QString &path)

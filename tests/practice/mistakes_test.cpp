@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "practice/mistakespractice.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,4 +99,24 @@ TEST(MistakesPage, PracticeMostRecentFirstUntilTwoRightInARow)
     m->answer(1); // second right in a row for question 2
     EXPECT_EQ(s.text("MistakesStanding"), "Two right in a row: it leaves My Mistakes.");
     EXPECT_EQ(mistakesOf("Ann"), QList<int>({3}));
+}
+
+TEST(MistakesPage, AClickOnAnAnswersCircleAnswersAndADirectQuestionHasNoCombinationLine)
+{
+    PracticeSession s(5, 0, 0);
+    QStringList direct = questionLines(4, "c1", "1");
+    direct[1] = direct[2] = direct[3] = QString();
+    s.folder.writeLines("Questions/4.lrn", direct);
+    s.signIn("Bo");
+    s.form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.form.get()));
+    s.host()->answerMissed(4);
+    MistakesPractice *m = s.host()->mistakes();
+    m->open();
+    ASSERT_EQ(s.page(), m->page());
+    QWidget *view = m->page()->findChild<QWidget *>("QuestionView");
+    EXPECT_FALSE(view->findChild<QLabel *>("Combination")->isVisible());
+    QTest::mouseClick(view->findChild<QLabel *>("Mark3"), Qt::LeftButton);
+    EXPECT_TRUE(m->isAnswered());
+    EXPECT_EQ(s.text("MistakesVerdict"), "Right");
 }

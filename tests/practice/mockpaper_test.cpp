@@ -1,6 +1,6 @@
 #include "practice/mockpaper.h"
 #include "practice/practiceclock.h"
-#include "practice/questionnotes.h"
+#include "engine/questionnotes.h"
 #include "practice/randomsource.h"
 #include "tests/support/programfolder.h"
 
@@ -36,7 +36,8 @@ QString categoryOf(const QList<BankQuestion> &bank, int number)
 
 TEST(MockDraw, SectionsInOrderWithoutRepeats)
 {
-    const QList<BankQuestion> bank = bankOf(40);
+    // 60 of each, so the motorcycle range 103-119 (controls here) leaves enough to a car.
+    const QList<BankQuestion> bank = bankOf(60);
     RandomSource random(7);
     const PaperDraw draw = drawPaper(bank, QuestionNotes(), "lv", random);
     ASSERT_TRUE(draw.ok());
@@ -181,4 +182,60 @@ TEST(MockClock, WarnsAtFiveMinutesAndEndsAtZero)
     EXPECT_EQ(countdown.secondsLeft(), 0);
     clock.advance(-kMockSeconds * 2);
     EXPECT_EQ(countdown.secondsUsed(), 0);
+}
+
+TEST(MockDraw, WithoutNotesTheFixedRangesStillBelongToTheirVehicles)
+{
+    // With no notes, questions 103-119 are for motorcycles only, 127-138 and 150-157 for light
+    // and heavy vehicles only.
+    // The categories take turns over 1..600, so each range holds questions of every section.
+    QList<BankQuestion> bank;
+    for (int n = 1; n <= 600; ++n)
+        bank.append({n, QString::number(n % 3 + 1), 1});
+    const auto inRange = [](int n, int first, int last) { return n >= first && n <= last; };
+    const struct
+    {
+        const char *course;
+        bool motorcycleRange, vehicleRanges;
+    } cases[] = {{"lv", false, true}, {"hv", false, true}, {"m", true, false}};
+    for (const auto &c : cases) {
+        QSet<int> seen;
+        // Many draws, so every question of a small range would turn up if it could.
+        for (int seed = 0; seed < 60; ++seed) {
+            RandomSource random(static_cast<quint32>(seed));
+            const PaperDraw draw = drawPaper(bank, QuestionNotes(), c.course, random);
+            ASSERT_TRUE(draw.ok()) << c.course;
+            for (int n : draw.numbers)
+                seen.insert(n);
+        }
+        bool motorcycle = false, vehicle = false;
+        for (int n : seen) {
+            motorcycle = motorcycle || inRange(n, 103, 119);
+            vehicle = vehicle || inRange(n, 127, 138) || inRange(n, 150, 157);
+        }
+        EXPECT_EQ(motorcycle, c.motorcycleRange) << c.course;
+        EXPECT_EQ(vehicle, c.vehicleRanges) << c.course;
+    }
+}
+
+TEST(MockDraw, AMissingNotesFileLeavesTheFixedRangesToTheirVehicles)
+{
+    // No doc/notes.txt: a light-vehicle paper over a bank whose controls questions all lie in the
+    // motorcycle range 103-119 cannot be set; a motorcycle paper can.
+    ProgramFolder folder;
+    int n = 1;
+    for (; n <= 30; ++n)
+        folder.writeLines(QStringLiteral("Questions/%1.lrn").arg(n), questionLines(n, "a1", "1"));
+    for (; n <= 102; ++n)
+        folder.writeLines(QStringLiteral("Questions/%1.lrn").arg(n), questionLines(n, "a1", "3"));
+    for (; n <= 119; ++n)
+        folder.writeLines(QStringLiteral("Questions/%1.lrn").arg(n), questionLines(n, "a1", "2"));
+    ASSERT_FALSE(folder.exists("doc/notes.txt"));
+    RandomSource random(5);
+    const PaperDraw lv = drawPaper(scanQuestionBank(), QuestionNotes::load(QuestionNotes::fileName()),
+                                   "lv", random);
+    ASSERT_EQ(lv.shortages.size(), 1);
+    EXPECT_TRUE(lv.shortages.at(0).contains("Vehicle controls: the question bank holds 0"))
+        << lv.shortages.at(0).toStdString();
+    EXPECT_TRUE(drawPaper(scanQuestionBank(), QuestionNotes(), "m", random).ok());
 }

@@ -2,9 +2,17 @@
 
 #include "practice/mistakespractice.h"
 
+#include "platform/contrast.h"
+#include "platform/message.h"
+#include "platform/paths.h"
+
 #include <QCheckBox>
+#include <QDir>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,7 +44,7 @@ TEST(MockTestPage, AWholePaperScoresKeepsItsHistoryAndLeavesTheLearnerFilesAlone
 
     emit s.host()->mockEntry()->clicked();
     ASSERT_EQ(s.page(), s.mock()->startPage());
-    EXPECT_TRUE(s.text("MockLastPaper").startsWith("No paper handed in yet"));
+    EXPECT_EQ(s.text("MockLastPaper"), "Press Enter to start your first paper.");
     ASSERT_TRUE(s.mock()->startPaper());
     ASSERT_EQ(s.page(), s.mock()->paperPage());
     EXPECT_EQ(s.text("MockPosition"), "1 / 68");
@@ -105,23 +113,49 @@ TEST(MockTestPage, OneBelowAPassMarkFailsThePaper)
     EXPECT_EQ(s.text("MockSectionResult1"), "Rules of the road: 30 / 30 (pass mark 24) PASS");
 }
 
-TEST(MockTestPage, WarnsAtFiveMinutesAndHandsInAtZero)
+TEST(MockTestPage, WarningCountsTheMinutesDownAndTimeUpIsSaidBeforeTheResult)
 {
     PracticeSession s;
     s.signIn("Cy");
     s.mock()->open();
     ASSERT_TRUE(s.mock()->startPaper());
     s.mock()->answer(1);
-    s.clock->advance(55 * 60 - 1);
-    s.mock()->tick();
-    EXPECT_FALSE(s.child<QLabel>("MockWarning")->isVisibleTo(s.mock()->paperPage()));
-    EXPECT_EQ(s.text("MockTimeLeft"), "Time left 05:01");
-    s.clock->advance(1);
-    s.mock()->tick();
-    EXPECT_TRUE(s.child<QLabel>("MockWarning")->isVisibleTo(s.mock()->paperPage()));
+    QLabel *warning = s.child<QLabel>("MockWarning");
+    const struct
+    {
+        int elapsed; // seconds since the start
+        const char *timeLeft;
+        const char *warning; // nullptr: no warning shown
+    } steps[] = {
+        {55 * 60 - 1, "Time left 05:01", nullptr},
+        {55 * 60, "Time left 05:00", "5 minutes left"},
+        {56 * 60 + 19, "Time left 03:41", "4 minutes left"},
+        {59 * 60, "Time left 01:00", "1 minute left"},
+        {59 * 60 + 19, "Time left 00:41", "1 minute left"},
+    };
+    int at = 0;
+    for (const auto &step : steps) {
+        s.clock->advance(step.elapsed - at);
+        at = step.elapsed;
+        s.mock()->tick();
+        EXPECT_EQ(s.text("MockTimeLeft"), step.timeLeft);
+        EXPECT_EQ(warning->isVisibleTo(s.mock()->paperPage()), step.warning != nullptr)
+            << step.timeLeft;
+        if (step.warning)
+            EXPECT_EQ(warning->text(), step.warning);
+    }
     s.mock()->askHandIn();
+    // The notice is shown while the paper is still the page, before the result replaces it.
+    QWidget *pageAtNotice = nullptr;
+    setMessageSink([&](const QString &text) {
+        s.folder.messages.append(text);
+        pageAtNotice = s.page();
+    });
+    s.folder.messages.clear();
     s.clock->advance(5 * 60);
     s.mock()->tick();
+    ASSERT_EQ(s.folder.messages, QStringList{"Time is up: your paper has been handed in"});
+    EXPECT_EQ(pageAtNotice, s.mock()->paperPage());
     ASSERT_EQ(s.page(), s.mock()->resultPage());
     EXPECT_FALSE(s.mock()->isRunning());
     EXPECT_EQ(s.text("MockTimeUsed"), "Time used 60:00 of 60:00");
@@ -129,8 +163,127 @@ TEST(MockTestPage, WarnsAtFiveMinutesAndHandsInAtZero)
     history.load(mockHistoryPath("Cy"));
     ASSERT_EQ(history.records().size(), 1);
     EXPECT_EQ(history.records().at(0).secondsUsed, 3600);
-    // After the hand-in the paper takes no more answers.
+    EXPECT_TRUE(history.records().at(0).handedIn);
+    // After the hand-in the paper takes no more answers, and no second notice comes.
     s.mock()->answer(2);
+    s.mock()->tick();
+    EXPECT_EQ(s.mock()->paper().item(0).answer, 1);
+    EXPECT_EQ(s.folder.messages.size(), 1);
+}
+
+TEST(MockTestPage, ALeftPaperIsKeptAsNotHandedInWithItsAnswers)
+{
+    PracticeSession s;
+    s.signIn("Lou");
+    s.mock()->open();
+    ASSERT_TRUE(s.mock()->startPaper());
+    s.mock()->answer(s.mock()->paper().item(0).key);
+    s.mock()->goTo(1);
+    s.mock()->answer(s.mock()->paper().item(1).key % 4 + 1);
+    s.clock->advance(95);
+
+    // Asked first; Esc keeps the paper going.
+    s.mock()->askLeave();
+    EXPECT_TRUE(s.text("MockConfirmText").startsWith("Leave this paper without handing it in?"));
+    // While it asks, the paper takes no answer.
+    s.mock()->goTo(2);
+    s.mock()->answer(3);
+    EXPECT_EQ(s.mock()->current(), 1);
+    EXPECT_EQ(s.mock()->paper().item(1).answer, s.mock()->paper().item(1).key % 4 + 1);
+    s.mock()->cancelHandIn();
+    EXPECT_TRUE(s.mock()->isRunning());
+    EXPECT_FALSE(s.folder.exists("doc/Lou.mock"));
+
+    s.mock()->askLeave();
+    s.mock()->confirm();
+    EXPECT_FALSE(s.mock()->isRunning());
+    EXPECT_EQ(s.page(), s.mock()->startPage());
+    MockHistory history;
+    history.load(mockHistoryPath("Lou"));
+    ASSERT_EQ(history.records().size(), 1);
+    const MockRecord &r = history.records().at(0);
+    EXPECT_FALSE(r.handedIn);
+    EXPECT_FALSE(r.passed());
+    EXPECT_EQ(r.secondsUsed, 95);
+    ASSERT_EQ(r.answers.size(), 68);
+    EXPECT_EQ(r.answers.at(0).second, s.mock()->paper().item(0).key);
+    EXPECT_EQ(r.answers.at(2).second, 0);
+    EXPECT_TRUE(s.text("MockLastPaper").contains("NOT HANDED IN (1/30, 0/30, 0/8) in 01:35"))
+        << s.text("MockLastPaper").toStdString();
+    EXPECT_FALSE(s.text("MockLastPaper").contains("FAIL"));
+    // Its wrong answer is a mistake like any other.
+    MistakeList mistakes;
+    mistakes.load(mistakesPath("Lou"));
+    EXPECT_EQ(mistakes.numbers(), QList<int>{s.mock()->paper().item(1).number});
+}
+
+TEST(MockTestPage, AHistoryThatCannotBeWrittenStillKeepsTheMistakes)
+{
+    PracticeSession s;
+    s.signIn("Max");
+    // A folder stands where the history file must be.
+    QDir(s.folder.path()).mkpath("doc/Max.mock/x");
+    s.mock()->open();
+    ASSERT_TRUE(s.mock()->startPaper());
+    answerPaper(s.mock(), {25, 25, 6}, {3, 2, 1});
+    s.folder.messages.clear();
+    s.mock()->handIn();
+    EXPECT_EQ(s.page(), s.mock()->resultPage());
+    EXPECT_EQ(s.text("MockOverall"), "PASSED");
+    ASSERT_EQ(s.folder.messages.size(), 1);
+    const QString message = s.folder.messages.at(0);
+    EXPECT_TRUE(message.contains(nativePath("doc/Max.mock"))) << message.toStdString();
+    EXPECT_TRUE(message.contains("could not be written")) << message.toStdString();
+    EXPECT_TRUE(message.contains("in My Mistakes")) << message.toStdString();
+    MistakeList mistakes;
+    mistakes.load(mistakesPath("Max"));
+    EXPECT_EQ(mistakes.count(), 6);
+}
+
+TEST(MockTestPage, StartPageAndCopiedResultSayWhoWhenAndWhichCourse)
+{
+    PracticeSession s;
+    s.signIn("Nia", 1);
+    s.mock()->open();
+    // The chart says there is no paper yet; the line under it does not say it again.
+    EXPECT_FALSE(s.text("MockLastPaper").contains("No paper handed in yet"));
+    ASSERT_TRUE(s.mock()->startPaper());
+    answerPaper(s.mock(), {30, 30, 8}, {0, 0, 0});
+    s.clock->advance(20 * 60);
+    s.mock()->handIn();
+    const QString copied = s.mock()->resultText();
+    for (const char *expected : {"Mock Test result: PASSED", "Learner: Nia",
+                                 "Course: Heavy motor vehicle", "Date: 2026-12-15 09:20",
+                                 "Rules of the road: 30 / 30 (pass mark 24) PASS",
+                                 "Time used 20:00 of 60:00"})
+        EXPECT_TRUE(copied.contains(QString::fromLatin1(expected))) << expected << "\n"
+                                                                    << copied.toStdString();
+}
+
+TEST(MockTestPage, ClicksOnTheCirclesAndOnTheTextsAnswer)
+{
+    PracticeSession s;
+    s.signIn("Ola");
+    s.form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.form.get()));
+    s.mock()->open();
+    ASSERT_TRUE(s.mock()->startPaper());
+    QWidget *view = s.mock()->paperPage()->findChild<QWidget *>("QuestionView");
+    ASSERT_NE(view, nullptr);
+    const struct
+    {
+        const char *target;
+        int option;
+    } clicks[] = {{"Mark2", 2}, {"Option3", 3}, {"Mark4", 4}, {"Option1", 1}};
+    for (const auto &c : clicks) {
+        auto *target = view->findChild<QLabel *>(QString::fromLatin1(c.target));
+        ASSERT_NE(target, nullptr) << c.target;
+        QTest::mouseClick(target, Qt::LeftButton);
+        EXPECT_EQ(s.mock()->paper().item(0).answer, c.option) << c.target;
+    }
+    // A release without its press on the circle (a drag from elsewhere) is no click.
+    auto *mark3 = view->findChild<QLabel *>("Mark3");
+    QTest::mouseRelease(mark3, Qt::LeftButton);
     EXPECT_EQ(s.mock()->paper().item(0).answer, 1);
 }
 
@@ -193,10 +346,56 @@ TEST(MockTestPage, ReviewShowsAnswersExplanationsAndFilters)
     EXPECT_EQ(all.count("No explanation for this question yet.") +
                   all.count("Why: Stop means stop. See Driving Rules."),
               68);
-    s.child<QCheckBox>("MockWrongOnly")->setChecked(true);
+    auto *filter = s.child<QCheckBox>("MockWrongOnly");
+    filter->setChecked(true);
     const QString wrong = s.child<QTextBrowser>("MockReview")->toPlainText();
     EXPECT_EQ(wrong.count("the right answer"), 1);
     EXPECT_TRUE(wrong.contains("Wrong")) << wrong.toStdString();
+
+    // The tick stands out from its white box (3:1, as for any part of a control).
+    QStyleOptionButton option;
+    option.initFrom(filter);
+    const QImage box =
+        filter->grab(filter->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, filter))
+            .toImage();
+    double best = 1;
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            best = std::max(best, contrastRatio(box.pixelColor(x, y), Qt::white));
+    EXPECT_GE(best, 3.0);
+}
+
+TEST(MockTestPage, ReviewShowsTheSignsAndMarksTheFlaggedQuestions)
+{
+    PracticeSession s;
+    // Every sign question (46-80) shows a sign.
+    s.folder.writePicture("sign");
+    for (int n = 46; n <= 80; ++n)
+        s.folder.writeLines(QStringLiteral("Questions/%1.lrn").arg(n),
+                            questionLines(n, "c1", "3", "sign"));
+    s.signIn("Pat");
+    s.mock()->open();
+    ASSERT_TRUE(s.mock()->startPaper());
+    for (int i : {3, 40}) {
+        s.mock()->goTo(i);
+        s.mock()->toggleFlag();
+    }
+    s.mock()->handIn();
+    auto *review = s.child<QTextBrowser>("MockReview");
+    const QString html = review->toHtml();
+    EXPECT_EQ(html.count("src=\"question:"), 30) << html.toStdString().substr(0, 2000);
+    const QString text = review->toPlainText();
+    EXPECT_EQ(text.count("flagged"), 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("4. Not answered — Rules of the road (question no. %1) "
+                                             "\u2691 flagged")
+                                  .arg(s.mock()->paper().item(3).number)))
+        << text.toStdString().substr(0, 600);
+    // The pictures themselves, as the review draws them: the sign, fitted.
+    const int sign = s.mock()->paper().item(40).number;
+    const QVariant picture = review->document()->resource(
+        QTextDocument::ImageResource, QUrl(QStringLiteral("question:%1").arg(sign)));
+    ASSERT_TRUE(picture.canConvert<QPixmap>());
+    EXPECT_FALSE(picture.value<QPixmap>().isNull());
 }
 
 TEST(MockTestPage, TooFewQuestionsForTheCourseAreNamedAtTheEntry)

@@ -1,4 +1,4 @@
-#include "practice/questionnotes.h"
+#include "engine/questionnotes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,18 @@ TEST(QuestionNotes, ReadsLinesAndAnswersPerCourse)
     EXPECT_TRUE(notes.isForCourse(99, "hv"));
     EXPECT_TRUE(notes.explanation(99).isEmpty());
     EXPECT_EQ(notes.numbers(), QList<int>({1, 2, 3, 4}));
+}
+
+TEST(QuestionNotes, ALastTopicFieldNamesTheTopicAndLeavesTheExplanation)
+{
+    const QuestionNotes notes = QuestionNotes::parse(
+        {"1\tlv\tBuckle up.\ttopic=Seat belts", "2\tm\t\ttopic=Helmets", "3\thv\tNo topic"});
+    EXPECT_EQ(notes.explanation(1), "Buckle up.");
+    EXPECT_EQ(notes.topic(1), "Seat belts");
+    EXPECT_TRUE(notes.explanation(2).isEmpty());
+    EXPECT_EQ(notes.topic(2), "Helmets");
+    EXPECT_TRUE(notes.topic(3).isEmpty());
+    EXPECT_TRUE(notes.topic(99).isEmpty());
 }
 
 TEST(QuestionNotes, MalformedLinesAreReportedAndSkipped)

@@ -1,6 +1,6 @@
 #include "practice/mistakes.h"
 #include "practice/mockhistory.h"
-#include "shell/learnerfiles.h"
+#include "engine/learnerfiles.h"
 #include "tests/support/programfolder.h"
 
 #include <gtest/gtest.h>
@@ -143,5 +143,38 @@ TEST(PracticeFiles, NoLearnerNameMakesThemAProgramFile)
             EXPECT_NE(path.compare("doc\\notes.txt", Qt::CaseInsensitive), 0);
             EXPECT_NE(path.compare(learnerRecordPath(name), Qt::CaseInsensitive), 0);
         }
+    }
+}
+
+TEST(MockHistoryFile, ALeftPaperKeepsItsAnswersAndOldLinesStillRead)
+{
+    ProgramFolder folder;
+    // A line written before papers could be left, then one left and one handed in.
+    folder.writeLines("doc/Ann.mock", {"2026-12-14 10:00:00\tlv\t24\t24\t6\t900\t5=1"});
+    MockHistory history;
+    history.load(mockHistoryPath("Ann"));
+    MockRecord left = sampleRecord(300);
+    left.scores = {30, 30, 8};
+    left.handedIn = false;
+    history.append(left, mockHistoryPath("Ann"));
+    EXPECT_TRUE(folder.read("doc/Ann.mock")
+                    .endsWith("\t300\t12=1 7=0 450=4\tleft\r\n"))
+        << folder.read("doc/Ann.mock").constData();
+
+    MockHistory again;
+    again.load(mockHistoryPath("Ann"));
+    ASSERT_EQ(again.records().size(), 2);
+    EXPECT_TRUE(again.records().at(0).handedIn);
+    EXPECT_TRUE(again.records().at(0).passed());
+    const MockRecord &r = again.records().at(1);
+    EXPECT_FALSE(r.handedIn);
+    // Full marks so far, yet a paper not handed in neither passes nor fails.
+    EXPECT_FALSE(r.passed());
+    EXPECT_EQ(r.answers, left.answers);
+
+    for (const char *line : {"2026-12-15 09:30:05\tlv\t24\t30\t5\t100\t\tLEFT",
+                             "2026-12-15 09:30:05\tlv\t24\t30\t5\t100\t\tleft\t"}) {
+        MockRecord bad;
+        EXPECT_FALSE(MockHistory::parseLine(QString::fromLatin1(line), &bad)) << line;
     }
 }

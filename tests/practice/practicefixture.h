@@ -6,6 +6,7 @@
 #include "practice/practicehost.h"
 #include "shell/Unit2.h"
 #include "tests/support/programfolder.h"
+#include "tests/support/signin.h"
 
 #include <memory>
 
@@ -48,10 +49,7 @@ struct PracticeSession
     // Signs in through the Login and Course pages; course 0 light, 1 heavy, 2 motorcycle.
     void signIn(const QString &name, int course = 0)
     {
-        form->edit2->setText(name);
-        form->SpeedButton21Click();
-        form->chooseCourse(course);
-        form->SpeedButton22Click();
+        ::signIn(*form, name, course);
     }
 
     template <class T> T *child(const char *name) const

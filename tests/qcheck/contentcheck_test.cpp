@@ -29,6 +29,13 @@ public:
         write(n, {"q", "", "", "", "1. " + options[0], "2. " + options[1], "3. " + options[2],
                   "4. " + options[3], key, category, picture});
     }
+    // A combination question with its statements written out.
+    void statements(int n, const QList<QByteArray> &abc, const QByteArray &right)
+    {
+        write(n, {"q", "A. " + abc[0], "B. " + abc[1], "C. " + abc[2], "1. A is the correct answer",
+                  "2. " + right, "3. B and C are correct", "4. All above are correct", "b1", "1",
+                  "0"});
+    }
 
 private:
     void write(int n, const QList<QByteArray> &lines)
@@ -167,24 +174,79 @@ TEST(ContentFigures, CountsSignsCategoriesMarkingsAndWarningSigns)
     EXPECT_TRUE(f.toText().join('\n').contains("warning signs 1 of 2"));
 }
 
+TEST(ContentFigures, CountsTopicsTwoTrueAbsoluteWordsSignWordsAndGuidanceMarkings)
+{
+    Bank bank;
+    // Two true statements (A and C); "never" stands in a true one, "only" in the false one.
+    bank.statements(1, {"never stop on the rails", "stop only when a train comes", "look"},
+                    "A and C are correct");
+    bank.statements(2, {"x", "y", "z"}, "All above are correct");
+    // A sign whose legend says the answer, one whose legend does not, and a marking.
+    bank.direct(3, "a1", {"no entry except buses", "buses only", "cars", "none"}, "3", "836");
+    bank.direct(4, "b1", {"wait", "you may not enter", "park", "go"}, "3", "836");
+    bank.direct(5, "c1", {"go", "stop", "turn left", "turn right"}, "3", "886");
+    const QuestionNotes notes = QuestionNotes::parse(
+        {"1\tlv,hv\tWhy.\ttopic=level-crossings", "2\tm\tWhy.", "3\tlv\tWhy.\ttopic=signs"});
+    const SignTable signs = SignTable::parse(
+        {"COMBINATION SIGNS\t836", "GUIDANCE MARKINGS\t1 2 3 4 5 6 7 8 886 887"});
+    const SignLegends legends = SignLegends::parse(
+        {"# entry\tfamily\tcolours\tsymbol\tname",
+         "836\tcombination\twhite/black/black\tref:55 ; text:EXCEPT BUSES\tNo entry except buses",
+         "886\tmarking\tgrey/white/white\tmark:lanes:e,u:turnleft\tTurn left"});
+    EXPECT_EQ(legends.words.value("836"), QStringList({"except", "buses"}));
+    EXPECT_FALSE(legends.words.contains("886"));
+    const ContentFigures f = measureBank(bank.folder(), 5, &notes, &signs, &legends);
+    // Only rules questions count per topic; one without a topic counts under no name.
+    EXPECT_EQ(f.rulesPerTopic["level-crossings"], (QMap<QString, int>{{"lv", 1}, {"hv", 1}}));
+    EXPECT_EQ(f.rulesPerTopic[QString()], (QMap<QString, int>{{"m", 1}}));
+    EXPECT_FALSE(f.rulesPerTopic.contains("signs"));
+    EXPECT_EQ(f.combinationQuestions, 2);
+    EXPECT_EQ(f.twoTrue, 1);
+    // Right: A, C, x, y, z and three right options; wrong: B and nine wrong options.
+    EXPECT_EQ(f.rightAnswers, 8);
+    EXPECT_EQ(f.rightAbsolute, 1);
+    EXPECT_EQ(f.wrongAnswers, 10);
+    EXPECT_EQ(f.wrongAbsolute, 3); // "only" twice and "none"
+    EXPECT_EQ(f.signQuestions, 3);
+    EXPECT_EQ(f.signWordsAnswer, 1);
+    EXPECT_EQ(f.signWordsNumbers, QStringList{"3"});
+    EXPECT_EQ(f.guidanceMarkingPictures, 2);
+    EXPECT_EQ(f.guidanceMarkings, 1);
+    const QString text = f.toText().join('\n');
+    EXPECT_TRUE(text.contains("rules topic level-crossings: lv 1, hv 1")) << text.toStdString();
+    EXPECT_TRUE(text.contains("exactly two true statements: 1 (50.0 %)")) << text.toStdString();
+    EXPECT_TRUE(text.contains("answered by the sign's words: 1 of 3")) << text.toStdString();
+}
+
 TEST(ContentLimits, EachFigurePastItsLimitIsOneFinding)
 {
     ContentFigures good;
     good.questions = 100;
-    good.perCourse["lv"] = {{"1", 90}, {"2", 24}, {"3", 90}};
+    good.perCourse["lv"] = {{"1", 150}, {"2", 24}, {"3", 90}};
+    good.rulesPerTopic["seat-belts"] = {{"lv", 8}, {"hv", 8}};
+    good.twoTrue = 10;
+    good.rightAnswers = 100;
+    good.rightAbsolute = 10;
+    good.wrongAnswers = 200;
+    good.wrongAbsolute = 30;
+    good.hasLegends = true;
+    good.signQuestions = 100;
+    good.signWordsAnswer = 10;
+    good.guidanceMarkings = 16;
     good.keys = {{"a1", 25}, {"b1", 25}, {"c1", 25}, {"d1", 25}};
     good.combinationQuestions = 20;
     good.combinations = {
-        {"A and B are correct", 7}, {"A is the correct answer", 7}, {"B is the correct answer", 6}};
+        {"A and B are correct", 6}, {"A is the correct answer", 6}, {"B is the correct answer", 4},
+        {"All above are correct", 4}};
     good.directQuestions = 20;
     good.longestRight = 7;
     good.hasSigns = true;
     good.distinctSigns = 190;
-    good.perSignCategory = {{"TOURISM", 2}};
+    good.perSignCategory = {{"TOURISM", 2}, {"TEMPORARY WARNING SIGNS", 1}};
+    good.signCategoryPictures = {2, 1}; // a category of one picture needs one question
     good.markings = 20;
     ContentLimits limits;
     limits.minQuestions = 100;
-    limits.maxCombinationShare = 0.35;
 
     struct Case
     {
@@ -196,10 +258,26 @@ TEST(ContentLimits, EachFigurePastItsLimitIsOneFinding)
         {"all at the limits", [](ContentFigures &) {}, nullptr},
         {"too few questions", [](ContentFigures &f) { f.questions = 99; },
          "the bank has 99 questions"},
-        {"too few rules for a course", [](ContentFigures &f) { f.perCourse["lv"]["1"] = 89; },
-         "course lv has 89 rules questions"},
+        {"too few rules for a course", [](ContentFigures &f) { f.perCourse["lv"]["1"] = 149; },
+         "course lv has 149 rules questions"},
         {"too few controls for a course", [](ContentFigures &f) { f.perCourse["lv"]["2"] = 23; },
-         "course lv has 23 controls questions"},
+         "course lv has 23 own-vehicle controls questions"},
+        {"a topic thin for one of its courses",
+         [](ContentFigures &f) { f.rulesPerTopic["seat-belts"]["hv"] = 7; },
+         "rules topic seat-belts has 7 questions for course hv"},
+        {"rules questions without a topic",
+         [](ContentFigures &f) { f.rulesPerTopic[QString()]["m"] = 3; },
+         "3 rules questions name no topic"},
+        {"two true statements too often", [](ContentFigures &f) { f.twoTrue = 11; },
+         "55.0 % of the combination questions have exactly two true statements"},
+        {"absolute words mark the wrong answers", [](ContentFigures &f) { f.wrongAbsolute = 31; },
+         "absolute words stand in 10.0 % of the right answers and 15.5 %"},
+        {"absolute words mark the right answers", [](ContentFigures &f) { f.rightAbsolute = 21; },
+         "absolute words stand in 21.0 % of the right answers"},
+        {"the sign's words answer too many", [](ContentFigures &f) { f.signWordsAnswer = 11; },
+         "the sign's own words give the answer in 11.0 %"},
+        {"too few guidance markings", [](ContentFigures &f) { f.guidanceMarkings = 15; },
+         "15 guidance markings"},
         {"a key above 30 %",
          [](ContentFigures &f) {
              f.keys["a1"] = 31;
@@ -214,19 +292,21 @@ TEST(ContentLimits, EachFigurePastItsLimitIsOneFinding)
              f.keys["b1"] = 28;
          },
          "answer key d1 is right in 19.0 %"},
-        {"a combination above 35 %",
+        {"a combination above 30 %",
          [](ContentFigures &f) {
-             f.combinations["A and B are correct"] = 8;
-             f.combinations["A is the correct answer"] = 6;
-             f.combinations["B is the correct answer"] = 6;
+             f.combinations["A and B are correct"] = 7;
+             f.combinations["A is the correct answer"] = 5;
          },
-         "\"A and B are correct\" is right in 40.0 %"},
+         "\"A and B are correct\" is right in 35.0 %"},
         {"longest option right too often", [](ContentFigures &f) { f.longestRight = 8; },
          "the longest option is right in 40.0 %"},
         {"too few distinct signs", [](ContentFigures &f) { f.distinctSigns = 189; },
          "189 distinct sign pictures"},
         {"a sign category asked once", [](ContentFigures &f) { f.perSignCategory[0].second = 1; },
          "sign category TOURISM is asked 1 times"},
+        {"a category of one picture never asked",
+         [](ContentFigures &f) { f.perSignCategory[1].second = 0; },
+         "sign category TEMPORARY WARNING SIGNS is asked 0 times, fewer than 1"},
         {"too few markings", [](ContentFigures &f) { f.markings = 19; }, "19 markings"},
         {"a warning sign never asked", [](ContentFigures &f) { f.warningMissing = {"277"}; },
          "warning signs never asked: 277"},

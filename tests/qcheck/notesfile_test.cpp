@@ -2,7 +2,7 @@
 // question of the shipped bank.
 
 #include "platform/textlist.h"
-#include "practice/questionnotes.h"
+#include "engine/questionnotes.h"
 
 #include <QDir>
 #include <QFile>

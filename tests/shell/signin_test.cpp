@@ -1,5 +1,6 @@
 #include "shell/Unit2.h"
 #include "tests/support/programfolder.h"
+#include "tests/support/signin.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,7 @@ struct Trainer
     }
     void signIn(const QString &name)
     {
-        form->edit2->setText(name);
-        form->SpeedButton21Click();
+        enterName(*form, name);
     }
     // Runs the chart's count-down to its end; returns the number of ticks.
     int runCountDown()

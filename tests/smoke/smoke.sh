@@ -15,14 +15,8 @@ DISPLAY_NUM=$((90 + $$ % 100))
 . "$HERE/startwindow.sh"
 TITLE=$(xdotool getwindowname "$WIN")
 echo "window: $TITLE"
-xdotool windowactivate --sync "$WIN" 2>/dev/null || xdotool windowfocus --sync "$WIN"
-# Wait until the window holds the keyboard focus, then give a slow (sanitizer) build a moment to
-# finish its first paint, so no keystroke is lost.
-i=0
-until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WIN" ]; do
-    i=$((i + 1)); [ $i -gt 50 ] && break; sleep 0.1
-done
-sleep 1.5
+. "$HERE/../support/focuswindow.sh"
+focus_window "$WIN"
 
 # The prompt is selected, so typing replaces it; Enter acts as Next.
 xdotool type --delay 30 "Smoke Learner"

@@ -122,3 +122,31 @@ TEST_F(Explorer, MissingPictureIsReportedAndTheRestSkipped)
     EXPECT_EQ(form->Lvc->text(), kLightHint);
     EXPECT_FALSE(clutch->autoFillBackground());
 }
+
+TEST_F(Explorer, HeavyVehicleCourseShowsTheCabOnTheSamePage)
+{
+    for (const char *f : {"Hdefpic", "Hsteer"})
+        folder.writePicture(f);
+    signIn(0);
+    form->TextFader6Click();
+    ASSERT_EQ(currentPage(), form->LightVT);
+    EXPECT_EQ(form->Image15->pictureSource(), ":/form/Image15hv.png");
+    // The labels and their texts stay the light vehicle's; the pictures are the cab's.
+    QLabel *steer = label("Label28");
+    EXPECT_EQ(steer->text(), " Steering Wheel");
+    form->ControlLabelMouseEnter(steer);
+    EXPECT_EQ(form->Image15->pictureSource(), "images\\Hsteer.png");
+    EXPECT_EQ(form->Lvc->text(),
+              "Used to steer in the direction you want to move provided its safe to do so.");
+    form->ControlLabelMouseLeave(steer);
+    EXPECT_EQ(form->Image15->pictureSource(), "images\\Hdefpic.png");
+    EXPECT_EQ(form->Lvc->text(), kLightHint);
+
+    // Back on the menu with the light vehicle: the car's overview and pictures again.
+    signIn(1);
+    form->TextFader6Click();
+    EXPECT_EQ(form->Image15->pictureSource(), ":/form/Image15.png");
+    form->ControlLabelMouseEnter(steer);
+    EXPECT_EQ(form->Image15->pictureSource(), "images\\Csteer.png");
+    EXPECT_TRUE(folder.messages.isEmpty());
+}

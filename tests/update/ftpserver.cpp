@@ -40,7 +40,7 @@ bool makeCertificates(const QString &dir)
 
 } // namespace
 
-TestFtpServer::TestFtpServer(Kind kind)
+TestFtpServer::TestFtpServer(Kind kind) : mKind(kind)
 {
     QDir(mRoot.path()).mkpath(QStringLiteral("public_html/questions"));
     QDir(mRoot.path()).mkpath(QStringLiteral("public_html/updates"));
@@ -56,6 +56,9 @@ TestFtpServer::TestFtpServer(Kind kind)
         break;
     case Kind::Slow:
         args << QStringLiteral("slow");
+        break;
+    case Kind::Sluggish:
+        args << QStringLiteral("sluggish");
         break;
     case Kind::Tls:
     case Kind::TlsRequired:
@@ -174,7 +177,18 @@ UpdateServerSettings TestFtpServer::settings() const
     s.port = port();
     s.username = user;
     s.password = password;
+    if (plain()) {
+        s.tls = UpdateServerSettings::Tls::Off;
+    } else {
+        s.tls = UpdateServerSettings::Tls::Require;
+        s.caFile = caFile();
+    }
     return s;
+}
+
+bool TestFtpServer::plain() const
+{
+    return mKind != Kind::Tls && mKind != Kind::TlsRequired && mKind != Kind::TlsControlOnly;
 }
 
 void TestFtpServer::writeConfig(const QString &programFolder, const QString &publicKey,
@@ -187,6 +201,9 @@ void TestFtpServer::writeConfig(const QString &programFolder, const QString &pub
                            "Password=\"%4\"\r\nPublicKey=%5\r\n%6\r\n")
                 .arg(host())
                 .arg(mPort)
-                .arg(user, password, publicKey, extra)
+                .arg(user, password, publicKey,
+                     extra.contains(QLatin1String("TLS=")) || !plain()
+                         ? extra
+                         : QStringLiteral("TLS=off\r\n") + extra)
                 .toUtf8());
 }

@@ -17,7 +17,7 @@ public:
     // Plain FTP; a server that never answers; one that sends its greeting a byte a second; one
     // that waits 100 ms before every reply; one that offers TLS; one that requires it; one that
     // offers TLS for the control connection only (refuses PROT P).
-    enum class Kind { Ftp, Silent, Trickle, Slow, Tls, TlsRequired, TlsControlOnly };
+    enum class Kind { Ftp, Silent, Trickle, Slow, Sluggish, Tls, TlsRequired, TlsControlOnly };
     explicit TestFtpServer(Kind kind = Kind::Ftp);
     ~TestFtpServer();
 
@@ -28,8 +28,8 @@ public:
     const QString user = QStringLiteral("publisher");
     const QString password = QStringLiteral("s3cret,pw");
 
-    // The address and the account, as a trainer's settings name them (TLS=auto, the system's
-    // certificates).
+    // The address and the account, as a trainer's settings name them: TLS=off for the plain
+    // kinds, TLS=require with the test's own authority for the TLS kinds.
     UpdateServerSettings settings() const;
 
     // Writes a file under the root, creating its folders.
@@ -49,7 +49,7 @@ public:
     int sessionsOpen();
 
     // TarvirUvevavaz.ini for this server in a program folder; extra lines go into its group
-    // (TLS=, CAFile=).
+    // (TLS=, CAFile=). Without a TLS= line among them, a plain server's file says TLS=off.
     void writeConfig(const QString &programFolder, const QString &publicKey = QString(),
                      const QString &extra = QString()) const;
     // The certificate of the test's own authority that signed the TLS server's certificate.
@@ -58,6 +58,9 @@ public:
 private:
     void readEvents();
 
+    bool plain() const;
+
+    Kind mKind;
     QTemporaryDir mRoot;
     QTemporaryDir mCerts;
     QProcess mProcess;

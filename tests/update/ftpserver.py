@@ -10,6 +10,7 @@ closes (tls: its TLS handshake was made) and "CLOSE <session>". MODE:
   silent   accepts connections and never says a word, like a server that hangs
   trickle  accepts connections and sends its greeting one byte a second
   slow     FTP that waits 100 ms before every reply
+  sluggish FTP that waits 400 ms before every reply
   tls      FTP that offers AUTH TLS with the certificate (and key) in CERTFILE
   tlsonly  the same, and refuses a log-in without TLS
   tlscontrol  like tls, but refuses TLS on the data connections (PROT P)
@@ -106,8 +107,8 @@ class Handler(base):
         return super().ftp_PROT(line)
 
     def respond(self, resp, *args, **kwargs):
-        if mode == "slow":
-            time.sleep(0.1)
+        if mode in ("slow", "sluggish"):
+            time.sleep(0.1 if mode == "slow" else 0.4)
         return super().respond(resp, *args, **kwargs)
 
 

@@ -1,4 +1,5 @@
 #include "tests/support/programfolder.h"
+#include "tests/update/downloadfixture.h"
 #include "tests/update/ftpserver.h"
 #include "tests/update/updatefixture.h"
 #include "update/ftpclient.h"
@@ -23,70 +24,6 @@ QByteArray randomBytes(int n)
     for (int i = 0; i < n; ++i)
         b[i] = char(QRandomGenerator::global()->bounded(256));
     return b;
-}
-
-// A server, a program folder, and the Options panel's bar and text.
-struct DownloadFixture
-{
-    TestFtpServer server;
-    ProgramFolder folder;
-    QProgressBar bar;
-    QLabel text;
-
-    explicit DownloadFixture(TestFtpServer::Kind kind = TestFtpServer::Kind::Ftp) : server(kind)
-    {
-        bar.setRange(0, 100);
-        bar.setValue(0);
-    }
-
-    // Runs the download to its end, as the window's event loop would.
-    FtpDownload::Outcome run(const QString &dir, const QString &file, const QString &target,
-                             const QString &password = QString(), int port = 0,
-                             qint64 maxBytes = 100000000, qint64 expectedSize = -1)
-    {
-        FtpDownload download(&bar, &text);
-        FtpDownload::Outcome outcome = FtpDownload::Outcome::Failed;
-        bool ended = false;
-        QObject::connect(&download, &FtpDownload::finished, [&](FtpDownload::Outcome o) {
-            outcome = o;
-            ended = true;
-        });
-        FtpDownload::Request r;
-        r.server = server.settings();
-        if (!password.isEmpty())
-            r.server.password = password;
-        if (port)
-            r.server.port = port;
-        r.ftpDir = dir;
-        r.ftpFile = file;
-        r.targetFile = target;
-        r.maxBytes = maxBytes;
-        r.expectedSize = expectedSize;
-        download.start(r);
-        EXPECT_TRUE(runUntil([&] { return ended; }, 60000));
-        lastHash = download.sha256();
-        return outcome;
-    }
-    bool download(const QString &dir, const QString &file, const QString &target,
-                  const QString &password = QString(), int port = 0)
-    {
-        return run(dir, file, target, password, port) == FtpDownload::Outcome::Done;
-    }
-    QByteArray lastHash;
-};
-
-// One request of the shared client, run to its end.
-FtpReply fetch(FtpClient &ftp, const QString &folder, const QString &file, qint64 max = 1 << 20)
-{
-    FtpReply reply;
-    bool ended = false;
-    ftp.Get(folder, file, max, FtpClient::Type::Ascii, [&](const FtpReply &r) {
-        reply = r;
-        ended = true;
-    });
-    EXPECT_FALSE(ended); // the reply always comes from the event loop
-    EXPECT_TRUE(runUntil([&] { return ended; }, 60000));
-    return reply;
 }
 
 } // namespace
@@ -153,15 +90,16 @@ TEST(FtpDownloadFile, LargeFileInChunksWithProgress)
     EXPECT_EQ(values.size(), 100); // every whole percent passed on the way
     EXPECT_GT(ticks, 100);         // the window kept handling its events between chunks
 
-    // Image type, active data connection, and nothing left open.
+    // Image type, a passive data connection (never an active port another local user could
+    // connect to first), one session, and nothing left open.
     const QStringList cmds = f.server.commands();
     EXPECT_TRUE(cmds.contains("TYPE I"));
     EXPECT_TRUE(cmds.contains("CWD /public_html/updates"));
     EXPECT_TRUE(cmds.contains("SIZE TarvirUvevavaz1002.exe"));
     EXPECT_TRUE(cmds.contains("RETR TarvirUvevavaz1002.exe"));
-    EXPECT_TRUE(f.server.commands("PASV").isEmpty() && f.server.commands("EPSV").isEmpty());
-    // TLS=auto: the first session asked for TLS, which a plain server does not offer.
-    EXPECT_EQ(f.server.sessionsOpened(), 2);
+    EXPECT_FALSE(f.server.commands("PASV").isEmpty() && f.server.commands("EPSV").isEmpty());
+    EXPECT_TRUE(f.server.commands("PORT").isEmpty() && f.server.commands("EPRT").isEmpty());
+    EXPECT_EQ(f.server.sessionsOpened(), 1);
     EXPECT_TRUE(runUntil([&] { return f.server.sessionsOpen() == 0; }, 5000));
 }
 
@@ -258,24 +196,15 @@ TEST(FtpDownloadFile, CancelEndsAtOnceAndRemovesTheFile)
     DownloadFixture f(TestFtpServer::Kind::Slow);
     ASSERT_TRUE(f.server.isRunning());
     f.server.write("public_html/updates/big.exe", QByteArray(20000000, 'x'));
-    bool ended = false;
-    {
-        FtpDownload download(&f.bar, &f.text);
-        QObject::connect(&download, &FtpDownload::finished, [&] { ended = true; });
-        FtpDownload::Request r;
-        r.server = f.server.settings();
-        r.ftpDir = "/public_html/updates";
-        r.ftpFile = r.targetFile = "big.exe";
-        r.maxBytes = 20000000;
-        download.start(r);
-        runUntil([&] { return f.folder.exists("big.exe"); }, 20000);
-        QElapsedTimer t;
-        t.start();
-        download.cancel();
-        EXPECT_LT(t.elapsed(), 500);
-    }
+    f.start(f.request("/public_html/updates", "big.exe", "big.exe", {}, 0, 20000000));
+    runUntil([&] { return f.folder.exists("big.exe"); }, 20000);
+    QElapsedTimer t;
+    t.start();
+    f.current->cancel();
+    EXPECT_LT(t.elapsed(), 500);
+    f.current.reset();
     runUntil([] { return false; }, 300);
-    EXPECT_FALSE(ended);
+    EXPECT_FALSE(f.ended);
     EXPECT_FALSE(f.folder.exists("big.exe"));
 }
 
@@ -312,12 +241,12 @@ TEST(FtpClient, KeepsOneConnectionAcrossRequests)
     EXPECT_TRUE(ftp.busy());
     EXPECT_TRUE(runUntil([&] { return done == 3; }, 20000));
 
-    // One session asked for TLS (TLS=auto, a plain server); the oversized reply ended another.
-    EXPECT_EQ(server.sessionsOpened(), 3);
+    // The oversized reply ended the first session.
+    EXPECT_EQ(server.sessionsOpened(), 2);
     EXPECT_EQ(server.commands("USER").size(), 2);
     EXPECT_TRUE(server.commands().contains("TYPE A"));
     EXPECT_TRUE(server.commands("SIZE").isEmpty()); // refused in ASCII mode, so never asked
-    EXPECT_TRUE(server.commands("PASV").isEmpty() && server.commands("EPSV").isEmpty());
+    EXPECT_TRUE(server.commands("PORT").isEmpty() && server.commands("EPRT").isEmpty());
     EXPECT_FALSE(server.commands().join('\n').contains(server.password));
 
     ftp.Disconnect();

@@ -1,5 +1,6 @@
 #include "platform/launch.h"
 #include "shell/Unit2.h"
+#include "tests/update/releasetext.h"
 #include "tests/update/signing.h"
 #include "tests/update/updatefixture.h"
 #include "update/programupdate.h"
@@ -16,6 +17,9 @@ namespace {
 const QString kNoConnection = "No internet conection, Connect internet and try again";
 const QString kNotVerified = "Update could not be verified, nothing was installed";
 const QStringList kOffered{"New update available", "Downloading"};
+// The version file of this trainer's platform on the server.
+const QString kVersionFile = serverNames(QString()).versionFile;
+const QString kServerVersionFile = "public_html/updates/" + kVersionFile;
 
 QByteArray statementOf(const QString &version, const QString &file, const QByteArray &exe,
                        qint64 size = -1)
@@ -46,17 +50,25 @@ struct ProgramUpdateFixture : UpdateFixture
         offer("1002", executable);
     }
 
+    // A bank update to come: no question installed, a bank of n questions on the server, signed
+    // (a trainer with a key takes only a signed bank).
+    void serveSignedBank(int n)
+    {
+        QFile::remove("Questions/1.lrn");
+        serveBank(n);
+        signQuestions(key, n);
+    }
+
     // ver.txt, the executable and its signed statement under the version's names.
     void offer(const QString &version, const QByteArray &exe, QByteArray statement = {}) const
     {
-        const QString name = "TarvirUvevavaz" + version + ".exe";
+        const ReleaseFileNames names = serverNames(version);
         if (statement.isEmpty())
-            statement = statementOf(version, name, exe);
-        server.write("public_html/updates/ver.txt", version.toLatin1() + "\r\n");
-        server.write("public_html/updates/" + name, exe);
-        server.write("public_html/updates/TarvirUvevavaz" + version + ".release", statement);
-        server.write("public_html/updates/TarvirUvevavaz" + version + ".release.sig",
-                     key.sign(statement));
+            statement = releaseStatementOf(version, exe);
+        server.write(kServerVersionFile, version.toLatin1() + "\r\n");
+        server.write("public_html/updates/" + names.program, exe);
+        server.write("public_html/updates/" + names.statement, statement);
+        server.write("public_html/updates/" + names.signature, key.sign(statement));
     }
 };
 
@@ -102,7 +114,7 @@ TEST(ProgramUpdate, CheckOffersOnlyANewerVersion)
         ASSERT_TRUE(f.server.isRunning());
         f.folder.writeLines("doc/ver.txt", {c.installed});
         f.folder.writeLines("doc/tempver.txt", {"stale"});
-        f.server.write("public_html/updates/ver.txt", c.offered);
+        f.server.write(kServerVersionFile, c.offered);
         TForm2 form;
         form.qdowload.stop(); // only the check: no bank update joins it on a slow run
         form.SpeedButton7->click();
@@ -124,7 +136,7 @@ TEST(ProgramUpdate, CheckOffersOnlyANewerVersion)
         runUntil([&] { return !(retrieved = f.server.commands("RETR")).isEmpty(); }, 10000);
         // Only the version file is fetched by a check.
         EXPECT_FALSE(retrieved.isEmpty());
-        EXPECT_EQ(retrieved.filter(QStringLiteral("RETR ver.txt")).size(), retrieved.size())
+        EXPECT_EQ(retrieved.filter("RETR " + kVersionFile).size(), retrieved.size())
             << f.server.commands().join(QLatin1Char(',')).toStdString();
     }
 }
@@ -133,14 +145,14 @@ TEST(ProgramUpdate, TwoChecksInARowShareTheConnection)
 {
     ProgramUpdateFixture f;
     ASSERT_TRUE(f.server.isRunning());
-    f.server.write("public_html/updates/ver.txt", "1001\r\n");
+    f.server.write(kServerVersionFile, "1001\r\n");
     TForm2 form;
     check(form);
     EXPECT_EQ(form.updatestatus->lines(), QStringList{"No new updates available"});
     check(form);
     EXPECT_EQ(form.updatestatus->lines(), QStringList{"No new updates available"});
-    EXPECT_EQ(f.server.commands("RETR"), (QStringList{"RETR ver.txt", "RETR ver.txt"}));
-    EXPECT_EQ(f.server.sessionsOpened(), 2); // the first one asked for TLS (TLS=auto)
+    EXPECT_EQ(f.server.commands("RETR"), (QStringList{"RETR " + kVersionFile, "RETR " + kVersionFile}));
+    EXPECT_EQ(f.server.sessionsOpened(), 1); // one connection, kept (TLS=off)
 }
 
 TEST(ProgramUpdate, CheckWithoutServerSaysNoConnection)
@@ -151,7 +163,7 @@ TEST(ProgramUpdate, CheckWithoutServerSaysNoConnection)
         if (variant == 0)
             QFile::remove("TarvirUvevavaz.ini");
         else if (variant == 1)
-            f.server.remove("public_html/updates/ver.txt");
+            f.server.remove(kServerVersionFile);
         else
             f.server.stop();
         TForm2 form;
@@ -174,28 +186,22 @@ TEST(ProgramUpdate, SignedUpdateIsHandedToTheUpdater)
     form.show();
     form.SpeedButton7->click();
     // The download starts at the timer's tick, five seconds later.
-    EXPECT_TRUE(runUntil([&] { return form.updatestatus->lines() == QStringList{"Applying Update"}; },
-                         30000));
+    EXPECT_TRUE(runUntilStatus(form.updatestatus, {"Applying Update"}, 30000));
     EXPECT_EQ(form.DLstatus->text(), "Installing New Update");
     EXPECT_TRUE(form.isVisible()); // the statuses are on screen a moment before the hand-off
     EXPECT_TRUE(f.folder.launches.isEmpty());
     EXPECT_TRUE(runUntil([&] { return !f.folder.launches.isEmpty(); }, 8000));
 
     EXPECT_EQ(f.folder.launches, QStringList{"TarvidErevuz.exe"});
-    EXPECT_EQ(f.folder.read("TarvirUvevavaz1002.exe"), f.executable);
-    EXPECT_TRUE(QFileInfo("TarvirUvevavaz1002.exe").isExecutable());
-    EXPECT_EQ(f.folder.read("doc/ver.txt"), "1002\r\n");
-    // The updater puts this back if it cannot install the new program.
-    EXPECT_EQ(f.folder.read("doc/oldver.txt"), "1001\r\nkept\r\n");
-    EXPECT_FALSE(f.folder.exists("doc/tempver.txt"));
+    expectHandedOver(f.folder, f.executable);
     EXPECT_EQ(form.ProgressBar1->value(), 100);
     EXPECT_FALSE(form.FTP.Connected());
     EXPECT_FALSE(form.isVisible()); // the trainer closes for the updater
     EXPECT_TRUE(f.folder.messages.isEmpty());
     EXPECT_EQ(f.server.commands("RETR"),
-              (QStringList{"RETR ver.txt", "RETR TarvirUvevavaz1002.release",
-                           "RETR TarvirUvevavaz1002.release.sig",
-                           "RETR TarvirUvevavaz1002.exe"}));
+              (QStringList{"RETR " + kVersionFile, "RETR " + serverNames("1002").statement,
+                           "RETR " + serverNames("1002").signature,
+                           "RETR " + serverNames("1002").program}));
 }
 
 TEST(ProgramUpdate, StatementsThatAreNotThisReleasesAreRefused)
@@ -216,28 +222,31 @@ TEST(ProgramUpdate, StatementsThatAreNotThisReleasesAreRefused)
         ProgramUpdateFixture f(v != NoKey);
         ASSERT_TRUE(f.server.isRunning());
         TestSigningKey other;
-        const QString sig = "public_html/updates/TarvirUvevavaz1002.release.sig";
-        const QByteArray statement = statementOf("1002", "TarvirUvevavaz1002.exe", f.executable);
+        const QString sig = "public_html/updates/" + serverNames("1002").signature;
+        const QByteArray statement = releaseStatementOf("1002", f.executable);
         QString version = "1002";
         if (v == BadSignature)
             f.server.write(sig, f.key.sign(statement + "x"));
         else if (v == OtherKey)
             f.server.write(sig, other.sign(statement));
         else if (v == MissingStatement)
-            f.server.remove("public_html/updates/TarvirUvevavaz1002.release");
+            f.server.remove("public_html/updates/" + serverNames("1002").statement);
         else if (v == MissingSignature)
             f.server.remove(sig);
         else if (v == BadKey)
             f.server.writeConfig(f.folder.path(), "not a key");
         else if (v == RenamedOldRelease) {
             version = "1003";
-            for (const char *ext : {".exe", ".release", ".release.sig"})
-                QFile::copy(f.server.root() + "/public_html/updates/TarvirUvevavaz1002" + ext,
-                            f.server.root() + "/public_html/updates/TarvirUvevavaz1003" + ext);
-            f.server.write("public_html/updates/ver.txt", "1003\r\n");
+            const ReleaseFileNames from = serverNames("1002"), to = serverNames("1003");
+            const QString dir = f.server.root() + "/public_html/updates/";
+            QFile::copy(dir + from.program, dir + to.program);
+            QFile::copy(dir + from.statement, dir + to.statement);
+            QFile::copy(dir + from.signature, dir + to.signature);
+            f.server.write(kServerVersionFile, "1003\r\n");
         } else if (v == OtherFileName)
             f.offer("1002", f.executable,
-                    statementOf("1002", "TarvirUvevavaz1003.exe", f.executable));
+                    releaseStatementOf("1002", f.executable, -1, platformName(),
+                                       serverNames("1003").program));
         else if (v == Malformed)
             f.offer("1002", f.executable, statement + "size=1\n");
         else if (v == Base64Signature)
@@ -270,11 +279,11 @@ TEST(ProgramUpdate, SizeAndHashMustMatchTheStatement)
         const char *status;
         bool fetched; // the executable's transfer started
     } cases[] = {
-        {statementOf("1002", "TarvirUvevavaz1002.exe", exe, exe.size() - 1),
+        {releaseStatementOf("1002", exe, exe.size() - 1),
          "The update's size does not match its release statement, nothing was installed", false},
-        {statementOf("1002", "TarvirUvevavaz1002.exe", QByteArray(300000, 'o')),
+        {releaseStatementOf("1002", QByteArray(300000, 'o')),
          "The update does not match its release statement, nothing was installed", true},
-        {statementOf("1002", "TarvirUvevavaz1002.exe", exe, 600LL * 1024 * 1024),
+        {releaseStatementOf("1002", exe, 600LL * 1024 * 1024),
          "The update is larger than its release statement allows, nothing was installed", false},
     };
     for (const auto &c : cases) {
@@ -313,7 +322,7 @@ TEST(ProgramUpdate, ExitDuringTheDownloadInstallsNothing)
     EXPECT_TRUE(f.folder.launches.isEmpty());
     EXPECT_EQ(f.folder.lines("doc/ver.txt"), QStringList{"1001"});
     EXPECT_FALSE(f.folder.exists("doc/oldver.txt"));
-    EXPECT_FALSE(form.programDownload->isRunning());
+    EXPECT_FALSE(form.programUpdate->downloadRunning());
 }
 
 TEST(ProgramUpdate, UpdaterThatCannotStartLeavesTheInstalledVersion)
@@ -345,10 +354,10 @@ TEST(ProgramUpdate, FailedDownloadChangesNothing)
 {
     ProgramUpdateFixture f;
     ASSERT_TRUE(f.server.isRunning());
-    f.server.remove("public_html/updates/TarvirUvevavaz1002.exe");
+    f.server.remove("public_html/updates/" + serverNames("1002").program);
     TForm2 form;
     install(form, f.folder);
-    EXPECT_EQ(f.folder.messages, QStringList{"Cannot find file TarvirUvevavaz1002.exe"});
+    EXPECT_EQ(f.folder.messages, QStringList{"Cannot find file " + serverNames("1002").program});
     EXPECT_EQ(form.updatestatus->lines(), kOffered);
     EXPECT_FALSE(f.folder.exists("TarvirUvevavaz1002.exe"));
     EXPECT_EQ(f.folder.lines("doc/ver.txt"), QStringList{"1001"});
@@ -362,24 +371,18 @@ TEST(ProgramUpdate, CheckDuringTheQuestionLoopLeavesTheLoopInItsFolder)
 {
     ProgramUpdateFixture f;
     ASSERT_TRUE(f.server.isRunning());
-    QFile::remove("Questions/1.lrn");
-    f.serveQuestions("3\r\n", {1, 2, 3});
-    f.server.write("public_html/updates/ver.txt", "1001\r\n");
+    f.serveSignedBank(3);
+    f.server.write(kServerVersionFile, "1001\r\n");
     TForm2 form;
     form.qdowloadTimer();
     EXPECT_TRUE(runUntil([&] { return form.dlq.isActive(); }, 10000));
     form.dlqTimer();
     check(form); // moves the shared client to the updates folder
     EXPECT_EQ(form.updatestatus->lines(), QStringList{"No new updates available"});
-    EXPECT_TRUE(runUntil(
-        [&] {
-            return form.updatestatus->lines() ==
-                   QStringList{"Update succesfull,please close program and reopen"};
-        },
-        20000));
+    EXPECT_TRUE(runUntilStatus(form.updatestatus, {kBankUpdated}, 20000));
     EXPECT_EQ(QDir("Questions").entryList(QDir::Files, QDir::Name),
               (QStringList{"1.lrn", "2.lrn", "3.lrn"}));
-    EXPECT_EQ(f.server.sessionsOpened(), 2); // the first one asked for TLS (TLS=auto)
+    EXPECT_EQ(f.server.sessionsOpened(), 1); // one connection, kept (TLS=off)
 }
 
 TEST(ProgramUpdate, KeysSignaturesStatementsAndVersions)
@@ -400,7 +403,6 @@ TEST(ProgramUpdate, KeysSignaturesStatementsAndVersions)
     EXPECT_TRUE(verifyEd25519("data", sig, raw));
     EXPECT_FALSE(verifyEd25519("Data", sig, raw));
 
-    EXPECT_EQ(downloadName("1002"), "TarvirUvevavaz1002.exe");
     for (const char *bad : {"", ".", "..", "a/b", "a\\b", "c:x", "1002\t"})
         EXPECT_FALSE(isUsableVersion(QString::fromLatin1(bad))) << bad;
 
@@ -428,21 +430,14 @@ TEST(ProgramUpdate, KeysSignaturesStatementsAndVersions)
           negative, notNumber,
           statementOf("1002", "TarvirUvevavaz1002.exe", "x").replace("sha256=", "sha256=00")})
         EXPECT_FALSE(ReleaseStatement::parse(bad, &s)) << bad.toStdString();
-    EXPECT_EQ(checkStatement(good, key.sign(good), key.publicKeyBase64(), "1002", "1001", &s),
-              StatementCheck::Ok);
-    EXPECT_EQ(checkStatement(good, key.sign(good), key.publicKeyBase64(), "1002", "1002", &s),
-              StatementCheck::NotNewer);
-    EXPECT_EQ(checkStatement(good, key.sign(good), key.publicKeyBase64(), "1003", "1001", &s),
-              StatementCheck::NotVerified);
 }
 
 TEST(ProgramUpdate, AFailedCheckEndsTheBankUpdateSharingItsConnection)
 {
     ProgramUpdateFixture f;
     ASSERT_TRUE(f.server.isRunning());
-    QFile::remove("Questions/1.lrn");
-    f.serveQuestions("3\r\n", {1, 2, 3});
-    f.server.remove("public_html/updates/ver.txt"); // the check fails and disconnects
+    f.serveSignedBank(3);
+    f.server.remove(kServerVersionFile); // the check fails and disconnects
     TForm2 form;
     form.qdowloadTimer();
     EXPECT_TRUE(runUntil([&] { return form.dlq.isActive(); }, 10000));
@@ -456,4 +451,21 @@ TEST(ProgramUpdate, AFailedCheckEndsTheBankUpdateSharingItsConnection)
     const QStringList files = QDir("Questions").entryList(QDir::Files);
     EXPECT_TRUE(files.isEmpty() || files.size() == 3) << files.join(',').toStdString();
     EXPECT_FALSE(QFileInfo::exists("Questions.download"));
+}
+
+TEST(ProgramUpdate, StatementForTheOtherPlatformIsRefusedBeforeTheDownload)
+{
+    ProgramUpdateFixture f;
+    ASSERT_TRUE(f.server.isRunning());
+    const QString other = platformName() == "linux-x86_64" ? "windows-x86_64" : "linux-x86_64";
+    f.offer("1002", f.executable,
+            releaseStatementOf("1002", f.executable, -1, other, serverNames("1002").program));
+    TForm2 form;
+    install(form, f.folder);
+    EXPECT_EQ(form.updatestatus->lines(),
+              QStringList{"The update is for another platform, nothing was installed"});
+    EXPECT_TRUE(f.server.commands("RETR").filter(".exe").isEmpty());
+    EXPECT_FALSE(f.folder.exists("TarvirUvevavaz1002.exe"));
+    EXPECT_TRUE(f.folder.launches.isEmpty());
+    EXPECT_EQ(f.folder.lines("doc/ver.txt"), QStringList{"1001"});
 }

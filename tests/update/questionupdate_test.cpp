@@ -1,14 +1,17 @@
 #include "shell/Unit2.h"
+#include "tests/update/signing.h"
 #include "tests/update/updatefixture.h"
+#include "platform/atomicsave.h"
 #include "update/questionupdate.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString kDone = "Update succesfull,please close program and reopen";
+const QString &kDone = kBankUpdated;
 const QString kNoConnection = "No internet conection, Connect internet and try again";
 const QString kFailed = "Question update failed, Connect internet and restart the program";
 
@@ -57,7 +60,7 @@ TEST(QuestionUpdate, FetchesTheBankFromTheHighestNumberDownAndNotesLast)
     EXPECT_EQ(form.details.lines(), (QStringList{"3", "anything at all"}));
     EXPECT_TRUE(questionFiles().isEmpty()); // nothing in place before the bank is whole
 
-    EXPECT_TRUE(runUntil([&] { return form.updatestatus->lines() == QStringList{kDone}; }, 20000));
+    EXPECT_TRUE(runUntilStatus(form.updatestatus, {kDone}, 20000));
     EXPECT_FALSE(form.dlq.isActive());
     EXPECT_EQ(form.ProgressBar1->maximum(), 100);
     EXPECT_EQ(f.server.commands("RETR"), (QStringList{"RETR qcount.txt", "RETR 3.lrn", "RETR 2.lrn",
@@ -68,7 +71,7 @@ TEST(QuestionUpdate, FetchesTheBankFromTheHighestNumberDownAndNotesLast)
     EXPECT_EQ(folderEntries(), (QStringList{"Questions", "adds", "doc", "images"}));
     EXPECT_EQ(form.Qnumber.value(), 7); // the learner's position is not the download counter
     EXPECT_TRUE(form.FTP.Connected());
-    EXPECT_EQ(f.server.sessionsOpened(), 2); // the first one asked for TLS (TLS=auto)
+    EXPECT_EQ(f.server.sessionsOpened(), 1); // one connection, kept (TLS=off)
 }
 
 TEST(QuestionUpdate, SingleFileWithTheRealTimersKeepsLocalNotes)
@@ -78,7 +81,7 @@ TEST(QuestionUpdate, SingleFileWithTheRealTimersKeepsLocalNotes)
     f.serveQuestions("1\r\n", {1});
     f.folder.write("doc/notes.txt", "1\tm\tMine.\r\n");
     TForm2 form;
-    EXPECT_TRUE(runUntil([&] { return form.updatestatus->lines() == QStringList{kDone}; }, 10000));
+    EXPECT_TRUE(runUntilStatus(form.updatestatus, {kDone}, 10000));
     EXPECT_FALSE(form.dlq.isActive() || form.qdowload.isActive());
     EXPECT_EQ(f.server.commands("RETR"),
               (QStringList{"RETR qcount.txt", "RETR 1.lrn", "RETR notes.txt"}));
@@ -157,10 +160,7 @@ TEST(QuestionUpdate, ExitDuringTheUpdateKeepsNoPartOfTheBank)
 {
     UpdateFixture f(QString(), TestFtpServer::Kind::Slow);
     ASSERT_TRUE(f.server.isRunning());
-    QList<int> all;
-    for (int n = 1; n <= 40; ++n)
-        all << n;
-    f.serveQuestions("40\r\n", all);
+    f.serveBank(40);
     TForm2 form;
     form.show();
     form.qdowloadTimer();
@@ -236,4 +236,100 @@ TEST(QuestionUpdate, CountOfTheServerFileAndLineEnds)
     EXPECT_EQ(withCrLf("\n\n"), "\r\n\r\n");
     const QByteArray utf16("\xFF\xFE" "a\0\n\0", 6);
     EXPECT_EQ(withCrLf(utf16), utf16); // UTF-16 text is kept as it is
+}
+
+TEST(QuestionUpdate, SignedBankFromARealServer)
+{
+    const QString mismatch =
+        "A question file does not match the signed question list, nothing was changed";
+    enum Variant { Good, NoStatement, BadSignature, Older, ChangedByte, ExtraFile, MissingFile,
+                   BareLfOverTheLimit };
+    const QString status[] = {
+        kDone,
+        "The update server offers no signed question list, nothing was changed",
+        "The question update could not be verified, nothing was changed",
+        "The offered questions are older than the installed ones, nothing was changed",
+        mismatch,
+        mismatch,
+        mismatch,
+        "A question file on the update server is larger than 1 MiB, nothing was changed",
+    };
+    for (int v = Good; v <= BareLfOverTheLimit; ++v) {
+        TestSigningKey key;
+        UpdateFixture f(key.publicKeyBase64());
+        ASSERT_TRUE(f.server.isRunning());
+        f.folder.writeLines("doc/qver.txt", {"5"});
+        f.serveQuestions("3\r\n", {1, 2, 3});
+        // A question holding markup is taken as its bytes.
+        f.server.write("public_html/questions/2.lrn",
+                       "<script>x</script>\r\n" +
+                           questionLines(2).mid(1).join("\r\n").toLatin1() + "\r\n");
+        if (v == BareLfOverTheLimit) {
+            // Within the limit as served, over it once every line ends in CR LF.
+            QByteArray bare;
+            while (bare.size() < 1024 * 1024 - 100)
+                bare += "x\n";
+            f.server.write("public_html/questions/3.lrn", bare);
+        }
+        f.signQuestions(key, 3, v == Older ? 4 : 6);
+        if (v == NoStatement)
+            f.server.remove("public_html/questions/questions.release");
+        else if (v == BadSignature)
+            f.server.write("public_html/questions/questions.release.sig", key.sign("other"));
+        else if (v == ChangedByte)
+            f.server.write("public_html/questions/1.lrn", "changed\r\n");
+        else if (v == ExtraFile)
+            f.serveQuestions("4\r\n", {4});
+        else if (v == MissingFile)
+            f.server.remove("public_html/questions/2.lrn");
+        TForm2 form;
+        runUpdate(form);
+        EXPECT_EQ(form.updatestatus->lines(), QStringList{status[v]}) << v;
+        if (v == Good) {
+            EXPECT_EQ(questionFiles(), (QStringList{"1.lrn", "2.lrn", "3.lrn"}));
+            EXPECT_TRUE(f.folder.read("Questions/2.lrn").startsWith("<script>x</script>\r\n"));
+            EXPECT_EQ(f.folder.lines("doc/qver.txt"), QStringList{"6"});
+            continue;
+        }
+        // Nothing committed; the installed bank's version stays.
+        EXPECT_TRUE(questionFiles().isEmpty()) << v;
+        EXPECT_EQ(f.folder.lines("doc/qver.txt"), QStringList{"5"});
+        EXPECT_FALSE(QFileInfo::exists("Questions.download"));
+    }
+}
+
+TEST(QuestionUpdate, SignedBankWithFiveChangedFilesFetchesThoseFive)
+{
+    TestSigningKey key;
+    UpdateFixture f(key.publicKeyBase64());
+    ASSERT_TRUE(f.server.isRunning());
+    // The installed bank is the server's bank of 497 as published; then five files change.
+    f.serveBank(497);
+    for (int n = 1; n <= 497; ++n)
+        f.folder.write(QStringLiteral("Questions/%1.lrn").arg(n),
+                       questionLines(n).join("\r\n").toLatin1() + "\r\n");
+    f.folder.writeLines("doc/qver.txt", {"5"});
+    const QList<int> changed{3, 100, 250, 251, 497};
+    for (int n : changed)
+        f.server.write(QStringLiteral("public_html/questions/%1.lrn").arg(n),
+                       "Changed\r\n" + questionLines(n).mid(1).join("\r\n").toLatin1() + "\r\n");
+    f.signQuestions(key, 497, 6);
+
+    TForm2 form;
+    runUpdate(form);
+    EXPECT_EQ(form.updatestatus->lines(), QStringList{kDone});
+    QStringList expected{"RETR questions.release", "RETR questions.release.sig",
+                         "RETR qcount.txt"};
+    for (auto n = changed.crbegin(); n != changed.crend(); ++n)
+        expected << QStringLiteral("RETR %1.lrn").arg(*n);
+    EXPECT_EQ(f.server.commands("RETR"), expected);
+    // The bank is the server's, byte for byte, as a whole fetch leaves it.
+    ASSERT_EQ(questionFiles().size(), 497);
+    for (int n = 1; n <= 497; ++n) {
+        const QString name = QStringLiteral("%1.lrn").arg(n);
+        QFile served(f.server.root() + "/public_html/questions/" + name);
+        ASSERT_TRUE(served.open(QIODevice::ReadOnly));
+        ASSERT_EQ(f.folder.read("Questions/" + name), served.readAll()) << n;
+    }
+    EXPECT_EQ(f.folder.lines("doc/qver.txt"), QStringList{"6"});
 }

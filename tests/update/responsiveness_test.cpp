@@ -1,19 +1,18 @@
 // The window's event loop never waits for the network: while a bank update or the program
-// download runs against a server that answers every command 100 ms late, and while a check runs
-// against a server that sends a byte a second, a 10 ms timer in this process never sees a gap
-// longer than 50 ms. The time the thread spent waiting for a processor (other work on a loaded
-// machine) is taken out of each gap, as the kernel reports it in /proc/thread-self/schedstat;
-// where that file is missing the raw gap counts.
+// download runs against a server that answers every command 400 ms late, and while a check runs
+// against a server that sends a byte a second, a 10 ms timer in this process never sees a gap of
+// 200 ms. A wait for the server on the window's thread would make a gap of 400 ms at least; the
+// rest leaves room for a loaded machine. The time the thread spent waiting for a processor is
+// taken out of each gap, as the kernel reports it in /proc/thread-self/schedstat; where that file
+// is missing the raw gap counts. How short the gaps are is measured by the benchmarks.
 
 #include "shell/Unit2.h"
+#include "tests/update/downloadfixture.h"
 #include "tests/update/updatefixture.h"
 #include "update/ftpdownload.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
-#include <QProgressBar>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 #include <iostream>
@@ -63,65 +62,45 @@ qint64 longestStall(const std::function<bool()> &done, int ms)
     return longest;
 }
 
-constexpr qint64 kLimitMs = 50;
+constexpr qint64 kLimitMs = 200;
 
 } // namespace
 
 TEST(Responsiveness, BankUpdateAgainstASlowServer)
 {
-    UpdateFixture f(QString(), TestFtpServer::Kind::Slow);
+    UpdateFixture f(QString(), TestFtpServer::Kind::Sluggish);
     ASSERT_TRUE(f.server.isRunning());
-    QList<int> all;
-    for (int n = 1; n <= 20; ++n)
-        all << n;
-    f.serveQuestions("20\r\n", all);
+    f.serveBank(5);
     TForm2 form;
     form.show();
     form.qdowloadTimer();
     const qint64 stall = longestStall(
         [&] {
-            return form.updatestatus->lines() ==
-                   QStringList{"Update succesfull,please close program and reopen"};
+            return form.updatestatus->lines() == QStringList{kBankUpdated};
         },
-        60000);
-    std::cout << "[ stall ] bank update, 100 ms per reply: " << stall << " ms (raw " << rawLongest
+        120000);
+    std::cout << "[ stall ] bank update, 400 ms per reply: " << stall << " ms (raw " << rawLongest
               << " ms)\n";
-    EXPECT_EQ(QDir("Questions").entryList(QDir::Files).size(), 20);
+    EXPECT_EQ(QDir("Questions").entryList(QDir::Files).size(), 5);
     EXPECT_LE(stall, kLimitMs);
 }
 
 TEST(Responsiveness, ProgramDownloadFromASlowServer)
 {
-    UpdateFixture f(QString(), TestFtpServer::Kind::Slow);
+    DownloadFixture f(TestFtpServer::Kind::Sluggish);
     ASSERT_TRUE(f.server.isRunning());
     const QByteArray body(4000000, 'x');
     f.server.write("public_html/updates/TarvirUvevavaz1002.exe", body);
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *bar = new QProgressBar;
-    auto *text = new QLabel;
-    layout->addWidget(bar);
-    layout->addWidget(text);
-    window.show();
-    FtpDownload download(bar, text);
-    bool ended = false;
-    FtpDownload::Outcome outcome = FtpDownload::Outcome::Failed;
-    QObject::connect(&download, &FtpDownload::finished, [&](FtpDownload::Outcome o) {
-        outcome = o;
-        ended = true;
-    });
-    FtpDownload::Request r;
-    r.server = f.server.settings();
-    r.ftpDir = "/public_html/updates";
-    r.ftpFile = r.targetFile = "TarvirUvevavaz1002.exe";
-    r.maxBytes = body.size();
-    download.start(r);
-    const qint64 stall = longestStall([&] { return ended; }, 60000);
-    std::cout << "[ stall ] program download, 100 ms per reply: " << stall << " ms (raw "
+    f.bar.show();
+    f.text.show();
+    f.start(f.request("/public_html/updates", "TarvirUvevavaz1002.exe", "TarvirUvevavaz1002.exe",
+                      {}, 0, body.size()));
+    const qint64 stall = longestStall([&] { return f.ended; }, 120000);
+    std::cout << "[ stall ] program download, 400 ms per reply: " << stall << " ms (raw "
               << rawLongest << " ms)\n";
-    EXPECT_EQ(outcome, FtpDownload::Outcome::Done);
+    EXPECT_EQ(f.outcome, FtpDownload::Outcome::Done);
     EXPECT_EQ(f.folder.read("TarvirUvevavaz1002.exe").size(), body.size());
-    EXPECT_EQ(bar->value(), 100);
+    EXPECT_EQ(f.bar.value(), 100);
     EXPECT_LE(stall, kLimitMs);
 }
 

@@ -3,10 +3,14 @@
 // the password nor a file's bytes go out in the clear once TLS is in use.
 
 #include "shell/Unit2.h"
+#include "tests/update/downloadfixture.h"
+#include "tests/update/releasetext.h"
 #include "tests/update/updatefixture.h"
 #include "update/ftpclient.h"
 #include "update/ftpdownload.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -21,7 +25,7 @@ QStringList checkWith(UpdateFixture &f, const QString &tlsLines)
 {
     f.folder.writeQuestions(1);
     f.folder.writeLines("doc/ver.txt", {"1001"});
-    f.server.write("public_html/updates/ver.txt", "1001\r\n");
+    f.server.write("public_html/updates/" + serverNames("1001").versionFile, "1001\r\n");
     f.server.writeConfig(f.folder.path(), QString(), tlsLines);
     TForm2 form;
     form.SpeedButton7Click();
@@ -29,7 +33,142 @@ QStringList checkWith(UpdateFixture &f, const QString &tlsLines)
     return form.updatestatus->lines();
 }
 
+// A man in the middle (authstrip.py) in front of a server: it answers AUTH TLS and AUTH SSL
+// itself with 534 and records every line the client sends.
+class AuthStripper
+{
+public:
+    explicit AuthStripper(int serverPort)
+    {
+        mProcess.start("/usr/bin/python3",
+                       {TARVIK_AUTH_STRIP_SCRIPT, QString::number(serverPort)});
+        QDeadlineTimer deadline(15000);
+        while (mPort == 0 && !deadline.hasExpired() && mProcess.state() != QProcess::NotRunning) {
+            mProcess.waitForReadyRead(100);
+            read();
+            for (const QString &line : mLines)
+                if (line.startsWith("PORT "))
+                    mPort = line.mid(5).toInt();
+        }
+    }
+    ~AuthStripper()
+    {
+        mProcess.kill();
+        mProcess.waitForFinished(5000);
+    }
+    int port() const { return mPort; }
+    // Every line a client sent, as it crossed the wire.
+    QStringList seen()
+    {
+        read();
+        QStringList saw;
+        for (const QString &line : mLines)
+            if (line.startsWith("SAW "))
+                saw << line.mid(4);
+        return saw;
+    }
+
+private:
+    void read()
+    {
+        while (mProcess.waitForReadyRead(50))
+            mBuffer += mProcess.readAllStandardOutput();
+        mBuffer += mProcess.readAllStandardOutput();
+        qsizetype nl;
+        while ((nl = mBuffer.indexOf('\n')) >= 0) {
+            mLines << QString::fromLatin1(mBuffer.left(nl));
+            mBuffer.remove(0, nl + 1);
+        }
+    }
+
+    QProcess mProcess;
+    QByteArray mBuffer;
+    QStringList mLines;
+    int mPort = 0;
+};
+
 } // namespace
+
+// Someone on the path strips TLS from the conversation: under auto, as under require, neither
+// way of fetching logs in without it; the step ends as a server without TLS does.
+TEST(UpdateTls, StrippedAuthNeverLeadsToAPlainLogIn)
+{
+    ProgramFolder folder;
+    TestFtpServer server(TestFtpServer::Kind::TlsRequired);
+    ASSERT_TRUE(server.isRunning());
+    server.write("public_html/updates/ver.txt", "1002\r\n");
+    server.write("public_html/updates/TarvirUvevavaz1002.exe", "program");
+    for (const auto tls : {UpdateServerSettings::Tls::Auto, UpdateServerSettings::Tls::Require}) {
+        AuthStripper mitm(server.port());
+        ASSERT_GT(mitm.port(), 0);
+        UpdateServerSettings settings = server.settings();
+        settings.port = mitm.port();
+        settings.tls = tls;
+
+        FtpClient ftp;
+        ftp.useServer(settings);
+        const FtpReply reply = fetch(ftp, "/public_html/updates", "ver.txt", 100);
+        EXPECT_FALSE(reply.ok);
+        EXPECT_TRUE(reply.tlsRefused) << reply.error.toStdString();
+
+        EXPECT_EQ(runDownload(downloadRequest(settings, "/public_html/updates",
+                                              "TarvirUvevavaz1002.exe", "download.bin", 100),
+                              30000),
+                  FtpDownload::Outcome::TlsRefused);
+        EXPECT_FALSE(QFile::exists("download.bin"));
+
+        // What crossed the wire: the AUTH attempts, and never the account.
+        const QStringList seen = mitm.seen();
+        EXPECT_FALSE(seen.filter(QRegularExpression("^AUTH ")).isEmpty())
+            << seen.join('|').toStdString();
+        EXPECT_TRUE(seen.filter(QRegularExpression("^(USER|PASS)\\b")).isEmpty())
+            << seen.join('|').toStdString();
+        EXPECT_TRUE(seen.filter(server.password).isEmpty());
+        EXPECT_TRUE(server.commands("PASS").isEmpty());
+    }
+
+    // The proxy does see a plain log-in: under off (the one way to ask for one), against a plain
+    // server, the password crosses it in the clear.
+    TestFtpServer plainServer;
+    plainServer.write("public_html/updates/ver.txt", "1002\r\n");
+    AuthStripper mitm(plainServer.port());
+    UpdateServerSettings plain = plainServer.settings();
+    plain.port = mitm.port();
+    plain.tls = UpdateServerSettings::Tls::Off;
+    FtpClient ftp;
+    ftp.useServer(plain);
+    bool replied = false;
+    ftp.Get("/public_html/updates", "ver.txt", 100, FtpClient::Type::Ascii,
+            [&](const FtpReply &) { replied = true; });
+    ASSERT_TRUE(runUntil([&] { return replied; }, 30000));
+    EXPECT_TRUE(mitm.seen().contains("PASS " + plainServer.password))
+        << mitm.seen().join('|').toStdString();
+}
+
+// A configuration without a TLS key asks for TLS, as the shipped one does.
+TEST(UpdateTls, MissingKeyMeansRequire)
+{
+    const struct
+    {
+        const char *line;
+        UpdateServerSettings::Tls tls;
+    } cases[] = {{"", UpdateServerSettings::Tls::Require},
+                 {"TLS=\r\n", UpdateServerSettings::Tls::Require},
+                 {"TLS=Auto\r\n", UpdateServerSettings::Tls::Auto},
+                 {"TLS=off\r\n", UpdateServerSettings::Tls::Off},
+                 {"TLS=of\r\n", UpdateServerSettings::Tls::Require}};
+    ProgramFolder folder;
+    for (const auto &c : cases) {
+        QFile ini(folder.path() + "/TarvirUvevavaz.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QByteArray("[UpdateServer]\r\nHost=127.0.0.1\r\n") + c.line);
+        ini.close();
+        EXPECT_EQ(UpdateServerSettings::load().tls, c.tls) << c.line;
+    }
+    QFile shipped(QStringLiteral(TARVIK_SOURCE_DIR "/content/TarvirUvevavaz.ini"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(shipped.readAll().contains("\nTLS=require"));
+}
 
 TEST(UpdateTls, CertificatesAndModes)
 {
@@ -49,9 +188,10 @@ TEST(UpdateTls, CertificatesAndModes)
         // With the authority in CAFile it verifies.
         {TestFtpServer::Kind::Tls, "TLS=auto", true, upToDate, true},
         {TestFtpServer::Kind::TlsRequired, "TLS=require", true, upToDate, true},
-        // A plain server: refused under require, used under auto and off.
+        // A plain server: refused under require and auto (never a plain retry), used under off.
         {TestFtpServer::Kind::Ftp, "TLS=require", false, {kTlsRefused}, false},
-        {TestFtpServer::Kind::Ftp, "TLS=auto", false, upToDate, false},
+        {TestFtpServer::Kind::Ftp, "TLS=auto", false, {kTlsRefused}, false},
+        {TestFtpServer::Kind::Ftp, "TLS=off", false, upToDate, false},
         {TestFtpServer::Kind::Tls, "TLS=off", false, upToDate, false},
         // An unknown value counts as require.
         {TestFtpServer::Kind::Ftp, "TLS=yes", false, {kTlsRefused}, false},
@@ -92,16 +232,11 @@ TEST(UpdateTls, QuestionBankOverTls)
 {
     UpdateFixture f(QString(), TestFtpServer::Kind::TlsRequired);
     ASSERT_TRUE(f.server.isRunning());
-    f.serveQuestions("2\r\n", {1, 2});
+    f.serveBank(2);
     f.server.writeConfig(f.folder.path(), QString(),
                          "TLS=require\r\nCAFile=" + f.server.caFile());
     TForm2 form;
-    EXPECT_TRUE(runUntil(
-        [&] {
-            return form.updatestatus->lines() ==
-                   QStringList{"Update succesfull,please close program and reopen"};
-        },
-        20000));
+    EXPECT_TRUE(runUntilStatus(form.updatestatus, {kBankUpdated}, 20000));
     EXPECT_EQ(QDir("Questions").entryList(QDir::Files, QDir::Name),
               (QStringList{"1.lrn", "2.lrn"}));
     EXPECT_EQ(f.server.commands("PASS"), QStringList{"PASS *** tls"});
@@ -129,22 +264,10 @@ TEST(UpdateTls, FilesArriveWholeOverTls)
     server.tls = UpdateServerSettings::Tls::Require;
     server.caFile = f.server.caFile();
 
-    FtpDownload download(nullptr, nullptr);
-    bool ended = false;
-    FtpDownload::Outcome outcome = FtpDownload::Outcome::Failed;
-    QObject::connect(&download, &FtpDownload::finished, [&](FtpDownload::Outcome o) {
-        outcome = o;
-        ended = true;
-    });
-    FtpDownload::Request r;
-    r.server = server;
-    r.ftpDir = "/public_html/updates";
-    r.ftpFile = "TarvirUvevavaz1002.exe";
-    r.targetFile = "download.bin";
-    r.maxBytes = body.size();
-    download.start(r);
-    ASSERT_TRUE(runUntil([&] { return ended; }, 30000));
-    EXPECT_EQ(outcome, FtpDownload::Outcome::Done);
+    ASSERT_EQ(runDownload(downloadRequest(server, "/public_html/updates",
+                                          "TarvirUvevavaz1002.exe", "download.bin", body.size()),
+                          30000),
+              FtpDownload::Outcome::Done);
     QFile got("download.bin");
     ASSERT_TRUE(got.open(QIODevice::ReadOnly));
     EXPECT_TRUE(got.readAll() == body);
@@ -155,14 +278,7 @@ TEST(UpdateTls, FilesArriveWholeOverTls)
 
     FtpClient ftp;
     ftp.useServer(server);
-    FtpReply reply;
-    bool replied = false;
-    ftp.Get("/public_html/updates", "ver.txt", 100, FtpClient::Type::Ascii,
-            [&](const FtpReply &rep) {
-                reply = rep;
-                replied = true;
-            });
-    ASSERT_TRUE(runUntil([&] { return replied; }, 30000));
+    const FtpReply reply = fetch(ftp, "/public_html/updates", "ver.txt", 100);
     EXPECT_TRUE(reply.ok) << reply.error.toStdString();
     EXPECT_EQ(reply.bytes.trimmed(), "1002");
     // ver.txt came encrypted too: no plain data connection at all.

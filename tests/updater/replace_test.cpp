@@ -9,6 +9,19 @@
 
 using namespace tarvid;
 
+namespace {
+
+// Renames as the updater does, noting each one as "from -> to".
+Replace recordingReplace(QStringList *renames)
+{
+    return [renames](const QString &from, const QString &to, QString *why) {
+        *renames << from + " -> " + to;
+        return replaceFile(from, to, why);
+    };
+}
+
+} // namespace
+
 TEST(UpdaterVersion, FirstLineOfTheVersionFile)
 {
     TempFolder folder;
@@ -33,10 +46,7 @@ TEST(UpdaterReplace, SwapsTheDownloadInWithOneRename)
     folder.write("TarvirUvevavaz.exe", "old");
     folder.write("TarvirUvevavaz1002.exe", "new");
     QStringList renames;
-    const Replace recording = [&](const QString &from, const QString &to, QString *why) {
-        renames << from + " -> " + to;
-        return replaceFile(from, to, why);
-    };
+    const Replace recording = recordingReplace(&renames);
     const Result r = replaceTrainer("1002", 1000, {}, recording);
     EXPECT_EQ(r.outcome, Outcome::Replaced);
     // No moment without a trainer: the new file takes the name in one step.
@@ -114,4 +124,70 @@ TEST(UpdaterReplace, PreviousVersionFileComesBack)
     dropPreviousVersion();
     EXPECT_FALSE(folder.exists("doc/oldver.txt"));
     EXPECT_EQ(folder.read("doc/ver.txt"), "1001\r\nkept\r\n");
+}
+
+// The swap of a handed-over version keeps the installed trainer aside, and puts it back when the
+// new one cannot take its name.
+TEST(UpdaterReplace, SwapKeepsTheOldTrainerAsideAndPutsItBack)
+{
+    TempFolder folder;
+    folder.write("TarvirUvevavaz.exe", "old");
+    folder.write("TarvirUvevavaz1002.exe", "new");
+    folder.write("TarvirUvevavaz.old", "older, left by an earlier update");
+    QStringList renames;
+    const Replace recording = recordingReplace(&renames);
+    ASSERT_EQ(swapTrainer("1002", 1000, {}, recording).outcome, Outcome::Replaced);
+    EXPECT_EQ(renames, (QStringList{"TarvirUvevavaz.exe -> TarvirUvevavaz.old",
+                                    "TarvirUvevavaz1002.exe -> TarvirUvevavaz.exe"}));
+    EXPECT_EQ(folder.read("TarvirUvevavaz.exe"), "new");
+    EXPECT_EQ(folder.read("TarvirUvevavaz.old"), "old");
+    EXPECT_TRUE(QFileInfo("TarvirUvevavaz.exe").isExecutable());
+    QString why;
+    ASSERT_TRUE(restoreKeptTrainer(1000, {}, &why)) << why.toStdString();
+    EXPECT_EQ(folder.read("TarvirUvevavaz.exe"), "old");
+    EXPECT_EQ(folder.entries(), QStringList{"TarvirUvevavaz.exe"});
+    EXPECT_FALSE(restoreKeptTrainer(0, {}, &why)); // nothing kept any more
+
+    // The new trainer cannot take the name: the old one goes back, the download goes.
+    folder.write("TarvirUvevavaz1003.exe", "newer");
+    const Replace refusingTheDownload = [&](const QString &from, const QString &to, QString *w) {
+        if (from.contains("1003")) {
+            *w = "refused";
+            return false;
+        }
+        return replaceFile(from, to, w);
+    };
+    const Result r = swapTrainer("1003", 300, {}, refusingTheDownload);
+    EXPECT_EQ(r.outcome, Outcome::NotReplaced);
+    EXPECT_TRUE(r.message.contains("refused")) << r.message.toStdString();
+    EXPECT_EQ(folder.read("TarvirUvevavaz.exe"), "old");
+    EXPECT_EQ(folder.entries(), QStringList{"TarvirUvevavaz.exe"});
+}
+
+TEST(UpdaterVersion, HandOverFiles)
+{
+    TempFolder folder;
+    EXPECT_TRUE(readPendingVersion().isEmpty());
+    folder.write("doc/newver.txt", "1002\r\n");
+    EXPECT_EQ(readPendingVersion(), "1002");
+    dropPendingVersion();
+    EXPECT_FALSE(folder.exists("doc/newver.txt"));
+
+    QByteArray bytes;
+    EXPECT_FALSE(readVersionBytes(&bytes));
+    ASSERT_TRUE(writeVersionBytes("1002\r\n"));
+    ASSERT_TRUE(readVersionBytes(&bytes));
+    EXPECT_EQ(bytes, "1002\r\n");
+    EXPECT_EQ(folder.read("doc/ver.txt"), "1002\r\n");
+    // Put back as it was before: no file at all.
+    ASSERT_TRUE(writeVersionBytes(QByteArray(), false));
+    EXPECT_FALSE(folder.exists("doc/ver.txt"));
+
+    EXPECT_FALSE(startedReportNames("1002"));
+    folder.write("doc/started.txt", "1001\r\n");
+    EXPECT_FALSE(startedReportNames("1002"));
+    folder.write("doc/started.txt", "1002\r\n");
+    EXPECT_TRUE(startedReportNames("1002"));
+    dropStartedReport();
+    EXPECT_FALSE(folder.exists("doc/started.txt"));
 }

@@ -3,7 +3,9 @@
 # would: a silent install into a fresh prefix, sign-in (learner files checked byte for byte), a
 # program update end to end from a loopback FTP server laid out and served by the publisher's
 # scripts (the trainer comes back under the new version), an install over it that keeps the
-# learner's files and the configuration, and the uninstaller both ways.
+# learner's files and the configuration, and the uninstaller both ways. The installer and the new
+# version are Authenticode-signed by scripts/windows.sh with a throw-away certificate made here,
+# and their signatures verified with osslsigncode.
 # Usage: wine_window_test.sh SOURCE_DIR SETUP_EXE VERSION WORK_DIR DISPLAY_NUMBER
 # With TARVIK_WINE_SHOT=FILE.png the menu page is saved there (ImageMagick's import).
 set -u
@@ -53,7 +55,27 @@ wait_for 10 xdotool getdisplaygeometry || fail "Xvfb did not start"
 step "fresh Wine prefix"
 wine_prefix "$work/prefix"
 
-step "silent install of $(basename "$setup")"
+step "signing with a throw-away code-signing certificate"
+# A self-signed certificate for code signing, in a password-protected PKCS#12 file as a
+# publisher's would be; verification trusts it as its own authority.
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Tarvik wine test signer" \
+    -addext extendedKeyUsage=codeSigning -keyout "$work/sign.key" -out "$work/sign.pem" \
+    2>/dev/null || fail "test certificate"
+openssl pkcs12 -export -inkey "$work/sign.key" -in "$work/sign.pem" -out "$work/sign.pfx" \
+    -passout pass:wine-test || fail "test PKCS#12 file"
+sign() {
+    TARVIK_SIGN_PFX="$work/sign.pfx" TARVIK_SIGN_PASS=wine-test sh "$src/scripts/windows.sh" \
+        --sign "$@" >/dev/null || fail "windows.sh --sign $*"
+    for f in "$@"; do
+        osslsigncode verify -CAfile "$work/sign.pem" -in "$f" >/dev/null ||
+            fail "the signature of $f does not verify"
+    done
+}
+cp "$setup" "$work/setup-signed.exe"
+sign "$work/setup-signed.exe"
+setup=$work/setup-signed.exe
+
+step "silent install of the signed installer"
 wine "$setup" /S || fail "the installer failed"
 wineserver -w
 home=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
@@ -71,10 +93,10 @@ wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\TarvikV
 cp "$program/TarvirUvevavaz.exe" "$work/installed.exe"
 
 step "publishing version $next and serving it on 127.0.0.1"
-# The new version: the installed program with bytes of its own appended, so the replacement is
-# visible in the file and the program still runs.
+# The new version: the installed program signed, so the replacement is visible in the file and
+# the program still runs; a signed program is published as it is (not stripped again).
 cp "$program/TarvirUvevavaz.exe" "$work/new.exe"
-printf 'tarvik wine test %s\n' "$next" >>"$work/new.exe"
+sign "$work/new.exe"
 sh "$src/scripts/make-update-key.sh" "$work/key.pem" >/dev/null || fail "make-update-key.sh"
 sh "$src/scripts/publish-update.sh" "$work/server" "$next" "$work/new.exe" "$work/key.pem" \
     "$program/Questions" >/dev/null || fail "publish-update.sh"
@@ -91,14 +113,7 @@ cp "$program/TarvirUvevavaz.ini" "$work/config.ini"
 # window_of TITLE: the id of the trainer's window with that caption.
 window_of() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
 has_window() { [ -n "$(window_of "$1")" ]; }
-focus() {
-    xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null
-    n=0
-    until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; do
-        n=$((n + 1)); [ $n -gt 50 ] && break; sleep 0.1
-    done
-    sleep 1
-}
+. "$src/tests/support/focuswindow.sh"
 # click WINDOW X Y: a learner's click at window coordinates (pointer moved there first, so
 # enter and leave highlights happen as with a mouse).
 click() {
@@ -110,7 +125,7 @@ step "starting the trainer from its Start-menu shortcut"
 wine start /unix "$lnk" || fail "the shortcut did not start"
 wait_for 90 has_window "Tarvik Vuzurira V $version" || fail "no trainer window V $version"
 win=$(window_of "Tarvik Vuzurira V $version")
-focus "$win"
+focus_window "$win" 1
 
 step "signing in"
 xdotool type --delay 40 "$learner"
@@ -145,6 +160,8 @@ wait_for 120 has_window "Tarvik Vuzurira V $next" ||
     fail "the trainer did not come back as V $next"
 win=$(window_of "Tarvik Vuzurira V $next")
 cmp -s "$work/new.exe" "$program/TarvirUvevavaz.exe" || fail "the program was not replaced"
+osslsigncode verify -CAfile "$work/sign.pem" -in "$program/TarvirUvevavaz.exe" >/dev/null ||
+    fail "the installed program's signature"
 same "$next\r\n" "$program/doc/ver.txt" || fail "doc/ver.txt is not $next"
 [ ! -f "$program/TarvirUvevavaz$next.exe" ] || fail "the download was left behind"
 cmp -s "$work/learner.sav" "$sav" && cmp -s "$work/learner.lrn" "$lrn" ||

@@ -11,13 +11,15 @@ category, picture code) in Windows-1252 with CR LF after every line. Every quest
 number in the source, so adding a question never moves another one: the trainer's course ranges
 (103 to 119 motorcycles only, 127 to 138 and 150 to 157 motor vehicles only) and the question
 notes keep their meaning. The notes go to content/doc/notes.txt, one line per question
-("N<TAB>courses<TAB>explanation"), in the same encoding. Answer keys are spread evenly over a1 to
-d1 and the statements of a combination question are put in an order that spreads the right
-combination, both in a way a learner cannot predict; the same source always gives the same files.
+("N<TAB>courses<TAB>explanation<TAB>topic=T"), in the same encoding. Answer keys are spread evenly
+over a1 to d1 and the statements of a combination question are put in an order that spreads the
+right combination, both in a way a learner cannot predict; the same source always gives the same
+files.
 """
 
 import os
 import random
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -31,6 +33,9 @@ COURSES = ("lv", "hv", "m")
 RANGE_COURSES = [(range(103, 120), {"m"}), (range(127, 139), {"lv", "hv"}),
                  (range(150, 158), {"lv", "hv"})]
 KEYS = ["a1", "b1", "c1", "d1"]
+# A topic names what a question teaches (rules: the topic the learner reads it in); lower case
+# words joined by hyphens.
+TOPIC = re.compile(r"^[a-z0-9]+(-[a-z0-9]+)*$")
 
 # The seven answers a statement question can have, in the order they are offered.
 COMBINATIONS = ["A", "B", "C", "AB", "AC", "BC", "ABC"]
@@ -47,8 +52,9 @@ def combination_text(combo):
 
 
 class Question:
-    def __init__(self, where, number, category, courses, picture, stem):
+    def __init__(self, where, number, category, courses, picture, stem, topic):
         self.where = where
+        self.topic = topic
         self.number = number
         self.category = category
         self.courses = courses
@@ -115,13 +121,14 @@ def parse(path):
                 continue
             if line.startswith("@ "):
                 parts = line[2:].split()
-                courses = parts[2].split(",") if len(parts) == 4 else []
-                if len(parts) != 4 or not parts[0].isdigit() or parts[1] not in CATEGORIES or \
+                courses = parts[2].split(",") if len(parts) == 5 else []
+                if len(parts) != 5 or not parts[0].isdigit() or parts[1] not in CATEGORIES or \
                         not courses or any(c not in COURSES for c in courses) or \
-                        len(set(courses)) != len(courses):
-                    fail(where, "header must be '@ NUMBER rules|controls|signs COURSES PICTURE'")
+                        len(set(courses)) != len(courses) or not TOPIC.match(parts[4]):
+                    fail(where, "header must be "
+                                "'@ NUMBER rules|controls|signs COURSES PICTURE TOPIC'")
                 current = Question(where, int(parts[0]), CATEGORIES[parts[1]],
-                                   [c for c in COURSES if c in courses], parts[3], None)
+                                   [c for c in COURSES if c in courses], parts[3], None, parts[4])
                 questions.append(current)
                 continue
             if current is None:
@@ -199,7 +206,8 @@ def assign_keys(numbered, rng):
 
 
 def write_notes(numbered):
-    lines = ["%d\t%s\t%s" % (n, ",".join(q.courses), q.note) for n, q in numbered]
+    lines = ["%d\t%s\t%s\ttopic=%s" % (n, ",".join(q.courses), q.note, q.topic)
+             for n, q in numbered]
     data = "".join(line + "\r\n" for line in lines).encode("cp1252")
     if not os.path.exists(NOTES) or open(NOTES, "rb").read() != data:
         with open(NOTES, "wb") as f:

@@ -6,22 +6,31 @@
 
 #include <QMap>
 
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+
 namespace pg
 {
 
 namespace
 {
 
+// The numbered diagrams, in the order of their drawings: lvpic (cockpit), hvpic (cab), MCpic.
+const char *const kDiagramNames[] = {"lvpic", "hvpic", "MCpic"};
+
 struct Diagrams {
-    QMap<QString, int> numbers[2]; // picture name to number, per drawing
+    QMap<QString, int> numbers[3]; // picture name to number, per drawing
 };
 
 Diagrams readDiagrams(const QString &path)
 {
     Diagrams d;
     for (const QStringList &row : readTable(path, 4)) {
-        const int which = row[0] == QLatin1String("lvpic") ? 0 : 1;
-        d.numbers[which].insert(row[3], row[1].toInt());
+        const auto it = std::find(std::begin(kDiagramNames), std::end(kDiagramNames), row[0]);
+        if (it == std::end(kDiagramNames))
+            throw std::runtime_error("unknown diagram " + row[0].toStdString());
+        d.numbers[it - std::begin(kDiagramNames)].insert(row[3], row[1].toInt());
     }
     return d;
 }
@@ -95,15 +104,23 @@ int writeExtras(const QString &root, const QDir &program, const QDir &form, cons
     image(QStringLiteral("defpic"), controlsPicture(Controls::Cockpit, cockpit, {}));
     for (const QString &c : controlPictures(Controls::Cockpit))
         image(c, controlsPicture(Controls::Cockpit, cockpit, c));
+    // The heavy vehicle's cab: the same controls explorer page shows these for the hv course.
+    image(QStringLiteral("Hdefpic"), controlsPicture(Controls::Cab, cockpit, {}));
+    for (const QString &c : controlPictures(Controls::Cab))
+        image(c, controlsPicture(Controls::Cab, cockpit, c));
     image(QStringLiteral("m0"), controlsPicture(Controls::Motorcycle, bike, {}));
     for (const QString &c : controlPictures(Controls::Motorcycle))
         image(c, controlsPicture(Controls::Motorcycle, bike, c));
     stored(QStringLiteral("Image15"),
            overview(Controls::Cockpit, cockpit, QStringLiteral("Point at a control on the right")));
+    stored(QStringLiteral("Image15hv"),
+           overview(Controls::Cab, cockpit, QStringLiteral("Point at a control on the right")));
     stored(QStringLiteral("Image3"),
            overview(Controls::Motorcycle, bike, QStringLiteral("Point at a control on the right")));
     stored(QStringLiteral("lvpic"), diagram(Controls::Cockpit, d.numbers[0]));
-    stored(QStringLiteral("MCpic"), diagram(Controls::Motorcycle, d.numbers[1]));
+    stored(QStringLiteral("MCpic"), diagram(Controls::Motorcycle, d.numbers[2]));
+    // The cab diagram has no code of its own in a question file: questions name it as a picture.
+    image(QStringLiteral("hvpic"), diagram(Controls::Cab, d.numbers[1]));
 
     // Topic pictures: the ones that follow the topic ship as files, the fixed ones are stored.
     for (const QString &name : topicPictureNames()) {

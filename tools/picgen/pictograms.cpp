@@ -440,15 +440,22 @@ void phone(const Ctx &c)
 
 void litter(const Ctx &c)
 {
-    c.C(30, 10, 9.5);
-    c.L(30, 24, 30, 58, 14);
-    c.L(26, 58, 22, 97, 10);
-    c.L(34, 58, 38, 97, 10);
-    c.L(28, 28, 20, 56, 8);
-    c.L(32, 28, 52, 44, 8);
-    c.R(56, 52, 10, 10, 1);
-    c.R(62, 74, 12, 6, 1);
-    c.L(52, 44, 56, 50, 4);
+    // A waste bin with its lid, a can and a crumpled paper thrown down beside it. No figure, so
+    // that the sign is not read as the pedestrian's.
+    QPainterPath bin;
+    bin.moveTo(10, 40);
+    bin.lineTo(56, 40);
+    bin.lineTo(50, 98);
+    bin.lineTo(16, 98);
+    bin.closeSubpath();
+    c.F(bin);
+    c.R(4, 30, 58, 8, 2);
+    c.R(25, 22, 16, 8, 3);
+    for (qreal x : {22.0, 33.0, 44.0})
+        c.Lg(x, 48, x + (x - 33) * 0.15, 90, 3);
+    c.R(66, 78, 12, 20, 2);
+    c.C(82, 58, 8);
+    c.L(72, 40, 78, 50, 3);
 }
 
 void axle(const Ctx &c)
@@ -909,7 +916,7 @@ const Picto kPictos[] = {
     {"cross", 1.0, cross},
     {"hazmat", 1.0, hazmat},
     {"phone", 0.76, phone},
-    {"litter", 0.8, litter},
+    {"litter", 0.9, litter},
     {"axle", 1.4, axle},
     {"hospital", 1.0, letterH},
     {"info", 1.0, info},

@@ -212,7 +212,9 @@ QVector<Control> cockpitControls()
     };
 }
 
-void paintCockpit(QPainter &p)
+// With cab set, the truck's own controls take the places of the car's: tall mirrors, air
+// pressure gauges, the parking brake valve and the exhaust brake switch.
+void paintCockpit(QPainter &p, bool cab = false)
 {
     QLinearGradient cabin(0, 0, 0, 483);
     cabin.setColorAt(0, QColor(52, 54, 60));
@@ -242,6 +244,10 @@ void paintCockpit(QPainter &p)
     for (qreal x : {0.0, 644.0}) {
         fill(p, rect(x, 176, 46, 58, 12), QColor(44, 46, 52));
         fill(p, rect(x + 6, 184, 34, 42, 8), QColor(170, 200, 226));
+        if (cab) {
+            fill(p, rect(x + 4, 116, 38, 56, 8), QColor(44, 46, 52));
+            fill(p, rect(x + 9, 122, 28, 44, 6), QColor(170, 200, 226));
+        }
     }
     // Rear-view mirror.
     line(p, {345, 14}, {345, 34}, QColor(30, 30, 34), 8);
@@ -259,7 +265,10 @@ void paintCockpit(QPainter &p)
     fill(p, rect(396, 224, 148, 62, 18), QColor(20, 20, 24));
     for (qreal x : {436.0, 504.0}) {
         fill(p, circle({x, 256}, 24), QColor(240, 240, 236));
-        line(p, {x, 256}, {x + 14, 244}, QColor(220, 40, 40), 3);
+        if (cab)
+            drawText(p, QRectF(x - 14, 262, 28, 14), QStringLiteral("AIR"), QColor(40, 40, 44), 9,
+                     true);
+        line(p, {x, 256}, {x + (cab ? -14 : 14), 244}, QColor(220, 40, 40), 3);
     }
     fill(p, rect(214, 270, 122, 200, 12), QColor(52, 54, 60));
     fill(p, rect(232, 286, 86, 30, 5), QColor(20, 40, 60));
@@ -267,11 +276,25 @@ void paintCockpit(QPainter &p)
              true);
     for (qreal x : {236.0, 278.0})
         fill(p, rect(x, 326, 36, 18, 4), QColor(28, 28, 32));
-    // Hand brake between the seats, then the gear lever.
-    fill(p, rect(130, 430, 110, 60, 14), QColor(40, 40, 44));
-    line(p, {150, 478}, {206, 438}, QColor(24, 24, 26), 16);
-    line(p, {150, 478}, {206, 438}, QColor(70, 72, 78), 10);
-    fill(p, circle({210, 436}, 7), QColor(150, 150, 156));
+    // Hand brake between the seats (in the cab the parking brake valve in the console, and the
+    // exhaust brake switch on the dash), then the gear lever.
+    if (cab) {
+        fill(p, rect(226, 280, 98, 70, 8), QColor(44, 46, 52));
+        QPainterPath knob;
+        knob.moveTo(276, 292);
+        knob.lineTo(294, 310);
+        knob.lineTo(276, 328);
+        knob.lineTo(258, 310);
+        knob.closeSubpath();
+        body(p, knob, QColor(236, 190, 20));
+        fill(p, rect(586, 300, 44, 30, 6), QColor(28, 28, 32));
+        fill(p, rect(596, 306, 24, 18, 3), QColor(90, 150, 90));
+    } else {
+        fill(p, rect(130, 430, 110, 60, 14), QColor(40, 40, 44));
+        line(p, {150, 478}, {206, 438}, QColor(24, 24, 26), 16);
+        line(p, {150, 478}, {206, 438}, QColor(70, 72, 78), 10);
+        fill(p, circle({210, 436}, 7), QColor(150, 150, 156));
+    }
     fill(p, rect(226, 420, 72, 40, 12), QColor(24, 24, 26));
     line(p, {250, 440}, {262, 372}, QColor(170, 172, 178), 8);
     fill(p, circle({263, 366}, 17), QColor(26, 26, 30));
@@ -305,6 +328,30 @@ void paintCockpit(QPainter &p)
     fill(p, polygon({{0, 8}, {12, 8}, {26, 0}, {26, 20}, {12, 12}, {0, 12}}),
          QColor(190, 192, 200));
     p.restore();
+}
+
+// The cab of a heavy vehicle: the cockpit's layout with the driver's controls of a truck. The
+// hand brake lever gives way to the parking brake valve in the console (a yellow knob that works
+// the spring brakes), the instruments to the air pressure gauges, and the exhaust brake has its
+// switch right of the wheel.
+QVector<Control> cabControls()
+{
+    QVector<Control> controls;
+    for (Control c : cockpitControls()) {
+        if (c.picture == QLatin1String("Chbrake"))
+            continue;
+        c.picture.replace(0, 1, QLatin1Char('H'));
+        controls << c;
+    }
+    controls << Control{QStringLiteral("Hpark"), rect(258, 292, 36, 36, 6), {276, 310}}
+             << Control{QStringLiteral("Hair"), rect(396, 224, 148, 62, 18), {470, 214}}
+             << Control{QStringLiteral("Hexhaust"), rect(586, 300, 44, 30, 6), {608, 315}};
+    return controls;
+}
+
+void paintCab(QPainter &p)
+{
+    paintCockpit(p, true);
 }
 
 // The motorcycle seen from above, front to the top.
@@ -388,15 +435,30 @@ void paintMotorcycleTop(QPainter &p)
 
 QVector<Control> controlsOf(Controls which)
 {
-    return which == Controls::Cockpit ? cockpitControls() : motorcycleControls();
+    switch (which) {
+    case Controls::Cockpit:
+        return cockpitControls();
+    case Controls::Cab:
+        return cabControls();
+    case Controls::Motorcycle:
+        break;
+    }
+    return motorcycleControls();
 }
 
 void paintDrawing(QPainter &p, Controls which)
 {
-    if (which == Controls::Cockpit)
+    switch (which) {
+    case Controls::Cockpit:
         paintCockpit(p);
-    else
+        return;
+    case Controls::Cab:
+        paintCab(p);
+        return;
+    case Controls::Motorcycle:
         paintMotorcycleTop(p);
+        return;
+    }
 }
 
 // Maps the logical drawing into the middle of a box.
@@ -423,7 +485,7 @@ void badge(QPainter &p, QPointF at, int number, qreal radius)
 
 QSizeF controlsSize(Controls which)
 {
-    return which == Controls::Cockpit ? QSizeF(690, 483) : QSizeF(680, 370);
+    return which == Controls::Motorcycle ? QSizeF(680, 370) : QSizeF(690, 483);
 }
 
 QStringList controlPictures(Controls which)
@@ -464,7 +526,7 @@ void paintControlsDiagram(QPainter &p, Controls which, const QRectF &box,
                           const QMap<QString, int> &numbers)
 {
     const QVector<Control> controls = controlsOf(which);
-    if (which == Controls::Cockpit) {
+    if (which != Controls::Motorcycle) {
         // Numbers stand on the controls themselves; the cockpit leaves room between them.
         const QTransform t = placement(which, box);
         p.save();

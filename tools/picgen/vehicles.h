@@ -1,7 +1,8 @@
 #pragma once
 
-// Vehicles in colour (side views for the course, question and topic pictures) and the two
-// controls drawings: the light-vehicle cockpit and the motorcycle seen from above. A controls
+// Vehicles in colour (side views for the course, question and topic pictures) and the three
+// controls drawings: the light-vehicle cockpit, the heavy-vehicle cab and the motorcycle seen
+// from above. A controls
 // drawing can light up one control, or carry the numbers of the built-in diagram.
 
 #include <QColor>
@@ -19,7 +20,7 @@ void paintTruckSide(QPainter &p, const QRectF &box, const QColor &cab, const QCo
 void paintMotorcycleSide(QPainter &p, const QRectF &box, const QColor &body, bool rider);
 void paintBusSide(QPainter &p, const QRectF &box, const QColor &body);
 
-enum class Controls { Cockpit, Motorcycle };
+enum class Controls { Cockpit, Cab, Motorcycle };
 
 // Logical size of a controls drawing.
 QSizeF controlsSize(Controls which);

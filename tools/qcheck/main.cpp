@@ -1,6 +1,7 @@
 // qcheck: checks a question bank folder before it is published.
 //
-//   qcheck BANK_FOLDER IMAGES_FOLDER [--notes NOTES_FILE] [--signs SIGN_TABLE] [--figures]
+//   qcheck BANK_FOLDER IMAGES_FOLDER [--notes NOTES_FILE] [--signs SIGN_TABLE]
+//          [--legends SIGN_SET] [--figures]
 //
 // Prints one line per problem ("file:line: what is wrong", lines counted from 1) and exits with 0
 // when the bank is clean, 1 when it found problems and 2 when it could not check at all.
@@ -19,12 +20,14 @@ namespace {
 
 const char kUsage[] =
     "usage: qcheck BANK_FOLDER IMAGES_FOLDER [--notes NOTES_FILE] [--signs SIGN_TABLE] "
-    "[--figures]\n"
+    "[--legends SIGN_SET] [--figures]\n"
     "Checks every question file of BANK_FOLDER (1.lrn to N.lrn, N = number of files) and the\n"
     "pictures their picture codes name in IMAGES_FOLDER.\n"
     "  --notes      also checks the question notes (doc/notes.txt): a line per question, known\n"
     "               course codes, no second line, courses that agree with the course ranges\n"
     "  --signs      the sign picture table (category, tab, picture entries) for the sign figures\n"
+    "  --legends    the sign set (entry, family, colours, symbol, name) whose text: and plate:\n"
+    "               legends tell which sign questions the sign's own words answer\n"
     "  --figures    prints the coverage and balance figures and fails past their limits\n"
     "Exit code 0: no problems; 1: problems found; 2: the folders or files could not be read.\n";
 
@@ -52,11 +55,16 @@ int main(int argc, char **argv)
     QStringList positional;
     QString notesPath;
     QString signsPath;
+    QString legendsPath;
     bool figures = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        if ((a == QLatin1String("--notes") || a == QLatin1String("--signs")) && i + 1 < args.size())
-            (a == QLatin1String("--notes") ? notesPath : signsPath) = args.at(++i);
+        if (a == QLatin1String("--notes") && i + 1 < args.size())
+            notesPath = args.at(++i);
+        else if (a == QLatin1String("--signs") && i + 1 < args.size())
+            signsPath = args.at(++i);
+        else if (a == QLatin1String("--legends") && i + 1 < args.size())
+            legendsPath = args.at(++i);
         else if (a == QLatin1String("--figures"))
             figures = true;
         else if (a.startsWith(QLatin1String("--"))) {
@@ -86,14 +94,21 @@ int main(int argc, char **argv)
         err << "qcheck: " << signsPath << ": cannot be read\n";
         return 2;
     }
+    QStringList legendLines;
+    if (!legendsPath.isEmpty() && !readLines(legendsPath, &legendLines)) {
+        err << "qcheck: " << legendsPath << ": cannot be read\n";
+        return 2;
+    }
     if (!notesPath.isEmpty())
         report.findings += checkNotes(notesPath, noteLines, report.fileCount);
     if (figures) {
         const QuestionNotes notes = QuestionNotes::parse(noteLines);
         const SignTable signs = SignTable::parse(signLines);
+        const SignLegends legends = SignLegends::parse(legendLines);
         const ContentFigures measured =
             measureBank(positional[0], report.fileCount, notesPath.isEmpty() ? nullptr : &notes,
-                        signsPath.isEmpty() ? nullptr : &signs);
+                        signsPath.isEmpty() ? nullptr : &signs,
+                        legendsPath.isEmpty() ? nullptr : &legends);
         for (const QString &line : measured.toText())
             out << "figures: " << line << '\n';
         report.findings += checkLimits(measured, ContentLimits());

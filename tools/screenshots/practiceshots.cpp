@@ -1,11 +1,15 @@
-// Renders the practice pages (mock test start page, paper, confirmation, result and review, My
+// Renders the practice pages (mock test start page, paper with a question with statements, a
+// direct question and a sign question, the hand-in and leave confirmations, result and review, My
 // Mistakes) and the menu with their entries, for the README, and writes a sample progress report.
 // A copy of the program folder is used, so the program folder itself stays as it is.
 // Usage: practiceshots OUTPUT_FOLDER PROGRAM_FOLDER
 
+#include "engine/questionbank.h"
+#include "engine/questionview.h"
 #include "platform/application.h"
 #include "platform/launch.h"
 #include "platform/message.h"
+#include "platform/paths.h"
 #include "practice/mistakespractice.h"
 #include "practice/mocktest.h"
 #include "practice/practicehost.h"
@@ -15,6 +19,7 @@
 #include <QDirIterator>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <cstdio>
 
@@ -49,6 +54,22 @@ void answerPaper(MockTest *mock, int right)
         const int key = mock->paper().item(i).key;
         mock->answer(i % 10 < right ? key : key % 4 + 1);
     }
+}
+
+// The first place on the paper whose question is direct (no statements) or not, and shows a
+// picture or not; -1 when there is none.
+int findQuestion(const MockPaper &paper, bool direct, bool picture)
+{
+    for (int i = 0; i < paper.count(); ++i) {
+        try {
+            const QuestionFile q = QuestionFile::load(questionPath(paper.item(i).number));
+            if (QuestionView::isDirectQuestion(q) == direct &&
+                (pictureKind(q.picture) != PictureKind::None) == picture)
+                return i;
+        } catch (const std::exception &) {
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -116,6 +137,15 @@ int main(int argc, char **argv)
         mock->handIn();
         time->advance(24 * 3600);
     }
+    // One paper started by accident and left: it shows apart on the chart.
+    mock->open();
+    mock->startPaper();
+    answerPaper(mock, 3);
+    time->advance(4 * 60);
+    mock->askLeave();
+    shoot(QStringLiteral("mock-test-leave"));
+    mock->confirm();
+    time->advance(3600);
     mock->open();
     shoot(QStringLiteral("mock-test-start"));
 
@@ -130,12 +160,30 @@ int main(int argc, char **argv)
     time->advance(17 * 60 + 25);
     mock->tick();
     shoot(QStringLiteral("mock-test-paper"));
+    const struct
+    {
+        const char *name;
+        bool direct, picture;
+    } kinds[] = {{"mock-test-direct-question", true, false},
+                 {"mock-test-sign-question", true, true}};
+    for (const auto &k : kinds) {
+        const int at = findQuestion(mock->paper(), k.direct, k.picture);
+        if (at < 0)
+            continue;
+        mock->goTo(at);
+        shoot(QString::fromLatin1(k.name));
+    }
+    mock->goTo(23);
     mock->askHandIn();
     shoot(QStringLiteral("mock-test-hand-in"));
     mock->cancelHandIn();
     answerPaper(mock, 9);
     mock->handIn();
     shoot(QStringLiteral("mock-test-result"));
+    // The review at the first sign question, with its sign.
+    form.findChild<QTextBrowser *>(QStringLiteral("MockReview"))
+        ->scrollToAnchor(QStringLiteral("q31"));
+    shoot(QStringLiteral("mock-test-review-signs"));
     form.findChild<QWidget *>(QStringLiteral("MockWrongOnly"))->setProperty("checked", true);
     shoot(QStringLiteral("mock-test-review-wrong"));
 
