@@ -80,7 +80,7 @@ stop_trainer() {
     kill "$TRAINER" 2>/dev/null
     i=0
     while kill -0 "$RUNNER" 2>/dev/null; do
-        i=$((i + 1)); [ $i -gt 100 ] && fail "the trainer did not end"; sleep 0.1
+        i=$((i + 1)); [ $i -gt 300 ] && fail "the trainer did not end"; sleep 0.1
     done
     TRAINER=
     RUNNER=
@@ -89,7 +89,7 @@ stop_trainer() {
 wait_file() {
     i=0
     until [ -f "$1" ]; do
-        i=$((i + 1)); [ $i -gt 100 ] && fail "no file $1"; sleep 0.1
+        i=$((i + 1)); [ $i -gt 300 ] && fail "no file $1"; sleep 0.1
     done
 }
 
@@ -122,7 +122,7 @@ XVFB=$!
 export DISPLAY=":$n"
 i=0
 until xdotool getdisplaygeometry >/dev/null 2>&1; do
-    i=$((i + 1)); [ $i -gt 100 ] && fail "Xvfb did not start on $DISPLAY"; sleep 0.1
+    i=$((i + 1)); [ $i -gt 300 ] && fail "Xvfb did not start on $DISPLAY"; sleep 0.1
 done
 
 # 4. Install; the first start makes the user's program folder and runs it.

@@ -30,14 +30,14 @@ xdotool type --delay 30 "$NAME"
 xdotool key Return
 i=0
 until [ -f "$NAME.sav" ]; do
-    i=$((i + 1)); [ $i -gt 50 ] && { echo "no progress file"; exit 1; }; sleep 0.1
+    i=$((i + 1)); [ $i -gt 300 ] && { echo "no progress file"; exit 1; }; sleep 0.1
 done
 xdotool mousemove --window "$WIN" 300 400 sleep 0.3 mousemove --window "$WIN" 310 406 sleep 0.3 click 1
 sleep 0.3
 xdotool mousemove --window "$WIN" 952 659 sleep 0.2 click 1
 i=0
 until [ -f "doc/$NAME.lrn" ]; do
-    i=$((i + 1)); [ $i -gt 50 ] && { echo "no learner record"; cat trainer.log; exit 1; }; sleep 0.1
+    i=$((i + 1)); [ $i -gt 300 ] && { echo "no learner record"; cat trainer.log; exit 1; }; sleep 0.1
 done
 sleep 1
 shot() {

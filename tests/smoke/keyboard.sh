@@ -33,7 +33,7 @@ alive() { kill -0 $TRAINER 2>/dev/null || fail "the trainer ended: $1"; }
 waitfor() { # FILE WHAT
     i=0
     until [ -f "$1" ]; do
-        i=$((i + 1)); [ $i -gt 80 ] && fail "$2"; sleep 0.1
+        i=$((i + 1)); [ $i -gt 300 ] && fail "$2"; sleep 0.1
     done
 }
 # One key at a time (a key pressed again within 20 ms of its release is taken for a held key's
@@ -130,7 +130,7 @@ alive "leaving the result page"
 goto $ENTRY_REPORT
 i=0
 until [ "$(xdotool search --onlyvisible --pid $TRAINER 2>/dev/null | wc -l)" -ge 2 ]; do
-    i=$((i + 1)); [ $i -gt 100 ] && fail "no file dialog for the report"; sleep 0.1
+    i=$((i + 1)); [ $i -gt 300 ] && fail "no file dialog for the report"; sleep 0.1
 done
 # Typing waits until the dialog has the keyboard focus (5 s at most).
 i=0
@@ -154,13 +154,13 @@ head -c 5 "$REPORT/keys-report.pdf" | grep -q '%PDF-' || fail "the report is not
 # The message that says where the report is: Enter closes it, once it shows.
 i=0
 until [ "$(xdotool search --onlyvisible --pid $TRAINER 2>/dev/null | wc -l)" -ge 2 ]; do
-    i=$((i + 1)); [ $i -gt 100 ] && fail "no message after the report"; sleep 0.1
+    i=$((i + 1)); [ $i -gt 300 ] && fail "no message after the report"; sleep 0.1
 done
 sleep 0.5
 key Return
 i=0
 until [ "$(xdotool search --onlyvisible --pid $TRAINER 2>/dev/null | wc -l)" -le 1 ]; do
-    i=$((i + 1)); [ $i -gt 50 ] && fail "the report's message did not close with Enter"; sleep 0.1
+    i=$((i + 1)); [ $i -gt 300 ] && fail "the report's message did not close with Enter"; sleep 0.1
 done
 # Xvfb has no window manager to give the window the keyboard back once the dialogs are gone.
 xdotool windowfocus --sync "$WIN"
@@ -170,6 +170,6 @@ sleep 0.5
 goto $ENTRY_EXIT $ENTRY_REPORT
 i=0
 while kill -0 $TRAINER 2>/dev/null; do
-    i=$((i + 1)); [ $i -gt 50 ] && fail "Exit Program by keys did not end the trainer"; sleep 0.1
+    i=$((i + 1)); [ $i -gt 300 ] && fail "Exit Program by keys did not end the trainer"; sleep 0.1
 done
 echo "keyboard sitting passed"

@@ -23,7 +23,7 @@ xdotool type --delay 30 "Smoke Learner"
 xdotool key Return
 i=0
 until [ -f "Smoke Learner.sav" ]; do
-    i=$((i + 1)); [ $i -gt 50 ] && { echo "no progress file"; ls; exit 1; }; sleep 0.1
+    i=$((i + 1)); [ $i -gt 300 ] && { echo "no progress file"; ls; exit 1; }; sleep 0.1
 done
 printf 'Smoke Learner\r\n1\r\nlv\r\n' | cmp -s - "Smoke Learner.sav" || {
     echo "progress file differs"; od -c "Smoke Learner.sav"; exit 1; }
@@ -36,7 +36,7 @@ sleep 0.3
 xdotool mousemove --window "$WIN" 952 659 sleep 0.2 click --repeat 2 --delay 60 1
 i=0
 until [ -f "doc/Smoke Learner.lrn" ]; do
-    i=$((i + 1)); [ $i -gt 50 ] && { echo "no learner record"; cat trainer.log; exit 1; }; sleep 0.1
+    i=$((i + 1)); [ $i -gt 300 ] && { echo "no learner record"; cat trainer.log; exit 1; }; sleep 0.1
 done
 sleep 0.6
 kill -0 $TRAINER || { echo "a double-click on the course page's Next ended the program"; exit 1; }

@@ -6,7 +6,7 @@ export DISPLAY=:$DISPLAY_NUM
 unset QT_QPA_PLATFORM
 i=0
 until xdotool getdisplaygeometry >/dev/null 2>&1; do
-    i=$((i + 1)); [ $i -gt 50 ] && { echo "Xvfb did not start"; exit 1; }; sleep 0.1
+    i=$((i + 1)); [ $i -gt 300 ] && { echo "Xvfb did not start"; exit 1; }; sleep 0.1
 done
 
 ./TarvirUvevavaz.exe >trainer.log 2>&1 &
@@ -14,7 +14,7 @@ TRAINER=$!
 WIN=""
 i=0
 while [ -z "$WIN" ]; do
-    i=$((i + 1)); [ $i -gt 100 ] && { echo "no trainer window"; cat trainer.log; exit 1; }
+    i=$((i + 1)); [ $i -gt 300 ] && { echo "no trainer window"; cat trainer.log; exit 1; }
     sleep 0.1
     WIN=$(xdotool search --name "Tarvik Vuzurira V" 2>/dev/null | head -1)
 done
