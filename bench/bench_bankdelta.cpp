@@ -1,5 +1,5 @@
 // A question-bank update that fetches only what changed: a signed bank of 497 files of which 5
-// changed since the installed bank, against the full update of the same signed bank into an empty
+// changed since the installed bank (its statement as a delta from the installed bank's one), against the full update of the same signed bank into an empty
 // question folder. Both run against a loopback pyftpdlib server that answers every command
 // 100 ms late, like a distant server; the server counts the bytes that go over the wire both ways
 // (commands, replies, data connections). Rows: the bytes of the update against the full update's,
@@ -13,11 +13,13 @@
 #include "platform/message.h"
 #include "platform/textlist.h"
 #include "shell/Unit2.h"
+#include "update/bankstatement.h"
 #include "update/updatetexts.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QEventLoop>
+#include <QProcess>
 #include <QThread>
 #include <QTimer>
 
@@ -66,8 +68,8 @@ QByteArray questionFile(int n, bool changed)
     return TextList::encode(lines, TextEncoding::Ansi);
 }
 
-// Serves the bank as published in the version, signed.
-void publishBank(const BenchFtpServer &server, const SigningKey &key, int version, bool changed)
+// Serves the bank as published in the version, signed; returns its statement.
+QByteArray publishBank(const BenchFtpServer &server, const SigningKey &key, int version, bool changed)
 {
     const QString dir = server.root() + QStringLiteral("/public_html/questions/");
     writeFile(dir + QStringLiteral("qcount.txt"), QByteArray::number(kBank) + "\r\n");
@@ -82,6 +84,27 @@ void publishBank(const BenchFtpServer &server, const SigningKey &key, int versio
     }
     writeFile(dir + QStringLiteral("questions.release"), statement);
     writeFile(dir + QStringLiteral("questions.release.sig"), key.sign(statement));
+    return statement;
+}
+
+// The publisher's statement delta from an earlier statement to the served one, made with the
+// zstd tool as scripts/publish-update.sh makes it.
+void publishStatementDelta(const BenchFtpServer &server, const QString &work,
+                           const QByteArray &earlier)
+{
+    const QString dir = server.root() + QStringLiteral("/public_html/questions/");
+    const QString old = work + QStringLiteral("/earlier.release");
+    writeFile(old, earlier);
+    QProcess zstd;
+    zstd.start(QStringLiteral("zstd"),
+               {QStringLiteral("-q"), QStringLiteral("-f"), QStringLiteral("-19"),
+                QStringLiteral("--single-thread"), QStringLiteral("--patch-from=") + old,
+                dir + QStringLiteral("questions.release"), QStringLiteral("-o"),
+                dir + bankStatementDeltaName(earlier)});
+    if (!zstd.waitForFinished(60000) || zstd.exitCode() != 0) {
+        std::fprintf(stderr, "bench_bankdelta: zstd could not make the statement delta\n");
+        std::exit(2);
+    }
 }
 
 struct Result
@@ -99,7 +122,8 @@ qint64 wireBytes(const QString &counter)
 // One update in a copy of the program folder whose question folder holds `installed` (empty for
 // none), from qdowload's tick to its last status.
 Result runUpdate(const QString &program, const BenchFtpServer &server, const SigningKey &key,
-                 const QString &counter, const QString &installed, int installedVersion)
+                 const QString &counter, const QString &installed, int installedVersion,
+                 const QByteArray &installedStatement)
 {
     QTemporaryDir folder;
     copyFolder(program, folder.path());
@@ -109,6 +133,7 @@ Result runUpdate(const QString &program, const BenchFtpServer &server, const Sig
         copyFolder(installed, folder.filePath(QStringLiteral("Questions")));
         writeFile(folder.filePath(QStringLiteral("doc/qver.txt")),
                   QByteArray::number(installedVersion) + "\r\n");
+        writeFile(folder.filePath(QStringLiteral("doc/questions.release")), installedStatement);
     }
     writeFile(folder.filePath(QStringLiteral("TarvirUvevavaz.ini")),
               QStringLiteral("[UpdateServer]\r\nHost=%1\r\nPort=%2\r\nUsername=%3\r\n"
@@ -178,14 +203,15 @@ int main(int argc, char **argv)
     }
     SigningKey key;
     // The installed bank is version 5 as published; then five files change in version 6.
-    publishBank(server, key, 5, false);
+    const QByteArray installedStatement = publishBank(server, key, 5, false);
     const QString installed = work.filePath(QStringLiteral("installed"));
     for (int n = 1; n <= kBank; ++n)
         writeFile(installed + QStringLiteral("/%1.lrn").arg(n), questionFile(n, false));
     publishBank(server, key, 6, true);
+    publishStatementDelta(server, work.path(), installedStatement);
 
-    const Result delta = runUpdate(program, server, key, counter, installed, 5);
-    const Result full = runUpdate(program, server, key, counter, QString(), 0);
+    const Result delta = runUpdate(program, server, key, counter, installed, 5, installedStatement);
+    const Result full = runUpdate(program, server, key, counter, QString(), 0, QByteArray());
     std::fprintf(stderr,
                  "bench_bankdelta: 5 of %d files changed: %lld bytes in %.0f ms; "
                  "full update: %lld bytes in %.0f ms (100 ms per reply)\n",

@@ -2,7 +2,11 @@
 # Lays out an update server folder for one platform, every file covered by a signed statement:
 #   SERVER_ROOT/public_html/questions  the question bank 1.lrn .. N.lrn, notes.txt, qcount.txt and
 #                                      the signed bank statement questions.release (+ .sig): the
-#                                      bank's version, N, and each file's size and SHA-256
+#                                      bank's version, N, and each file's size and SHA-256; the
+#                                      statements published before in history/ (three kept), and
+#                                      from each a zstd delta to this one,
+#                                      questions.release.from-<16 hex of its SHA-256>.zst, which a
+#                                      trainer holding that statement fetches instead of this one
 #   SERVER_ROOT/public_html/updates    the platform's version file, the stripped program and its
 #                                      signed release statement (product, platform, version, file,
 #                                      size, SHA-256, date), and the signed latest-PLATFORM.release
@@ -169,6 +173,39 @@ if [ "$count" -gt 0 ]; then
         fi
     } >"$bank"
     sign "$bank"
+    # Statement deltas: the published statement goes into questions/history; from each of the
+    # three earlier statements there of the highest versions, a checked delta to this one.
+    history=$root/public_html/questions/history
+    mkdir -p "$stage/history"
+    [ -d "$history" ] && for f in "$history"/questions.release.*; do
+        [ -f "$f" ] && cp "$f" "$stage/history/"
+    done
+    live=$root/public_html/questions/questions.release
+    if [ -f "$live" ]; then
+        v=$(sed -n '1s/^version=\([0-9][0-9]*\)$/\1/p' "$live")
+        [ -n "$v" ] && [ "$v" != "$bank_version" ] && cp "$live" "$stage/history/questions.release.$v"
+    fi
+    for f in "$stage"/history/questions.release.*; do
+        [ -f "$f" ] || continue
+        v=${f##*.}
+        case $v in *[!0-9]* | '') rm -f "$f"; continue ;; esac
+        [ "$v" = "$bank_version" ] && { rm -f "$f"; continue; }
+        printf '%s %s %s\n' ${#v} "$v" "$f"
+    done | sort -k1,1nr -k2,2r | cut -d' ' -f3- >"$stage/history.list"
+    n=0
+    while IFS= read -r old; do
+        n=$((n + 1))
+        if [ $n -gt 3 ]; then rm -f "$old"; continue; fi
+        d=$stage/questions/questions.release.from-$(sha256 "$old" | cut -c1-16).zst
+        zstd -q -f -19 --single-thread --patch-from="$old" "$bank" -o "$d" 2>"$stage/zstd.log" &&
+            chmod 644 "$d" ||
+            fail "zstd could not make a statement delta from $old: $(cat "$stage/zstd.log")"
+        zstd -q -d -f --patch-from="$old" "$d" -o "$stage/applied" &&
+            cmp -s "$stage/applied" "$bank" ||
+            fail "the statement delta from $old does not give the statement back"
+        rm -f "$stage/applied"
+        [ "$(size "$d")" -lt "$(size "$bank")" ] || rm -f "$d"
+    done <"$stage/history.list"
 else
     echo "publish-update: no question files in $questions; question bank left out" >&2
 fi
@@ -279,8 +316,16 @@ sed '1d;$d' "$stage/public.pem" | tr -d '\n' >"$stage/publickey.txt"
 mkdir -p "$root/public_html/questions" "$root/public_html/updates"
 if [ "$count" -gt 0 ]; then
     rm -f "$root/public_html/questions/notes.txt"
-    for f in "$stage"/questions/*.lrn "$stage"/questions/notes.txt "$stage/questions/qcount.txt"; do
+    # Deltas of an earlier publication make an earlier statement: they go before the new ones come.
+    rm -f "$root"/public_html/questions/questions.release.from-*.zst
+    for f in "$stage"/questions/*.lrn "$stage"/questions/notes.txt "$stage/questions/qcount.txt" \
+        "$stage"/questions/questions.release.from-*.zst; do
         [ -f "$f" ] && mv -f "$f" "$root/public_html/questions/"
+    done
+    rm -rf "$root/public_html/questions/history"
+    mkdir -p "$root/public_html/questions/history"
+    for f in "$stage"/history/questions.release.*; do
+        [ -f "$f" ] && mv -f "$f" "$root/public_html/questions/history/"
     done
     mv -f "$stage/questions/questions.release.sig" "$stage/questions/questions.release" \
         "$root/public_html/questions/"

@@ -7,6 +7,7 @@
 #include "update/signature.h"
 #include "update/statementlines.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 
 #include <algorithm>
@@ -140,6 +141,18 @@ BankCheck checkBankStatement(const QByteArray &text, const QByteArray &signature
         return BankCheck::Older;
     *out = s;
     return BankCheck::Ok;
+}
+
+QString bankStatementDeltaName(const QByteArray &earlierStatement)
+{
+    const QByteArray hash = QCryptographicHash::hash(earlierStatement, QCryptographicHash::Sha256);
+    return bankStatementName() + QStringLiteral(".from-") +
+           QString::fromLatin1(hash.toHex().left(16)) + QStringLiteral(".zst");
+}
+
+QString installedBankStatementFile()
+{
+    return QStringLiteral("doc\\questions.release");
 }
 
 QString bankVersionFile()

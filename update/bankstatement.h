@@ -37,6 +37,12 @@ struct BankStatement
 // The statement's and its signature's names in the server's question folder.
 QString bankStatementName();          // questions.release
 QString bankStatementSignatureName(); // questions.release.sig
+// The delta that makes the current statement from an earlier one:
+// questions.release.from-<first 16 hex digits of the earlier statement's SHA-256>.zst
+QString bankStatementDeltaName(const QByteArray &earlierStatement);
+// doc\questions.release: the verified statement of the installed bank, kept as the base of the
+// next update's delta.
+QString installedBankStatementFile();
 
 enum class BankCheck {
     Ok,

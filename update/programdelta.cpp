@@ -10,6 +10,7 @@
 #include <zstd.h>
 #include <zstd_errors.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -135,15 +136,14 @@ QByteArray fileSha256(const QString &path, qint64 maxBytes)
     return hash.result();
 }
 
-DeltaApply applyProgramDelta(const QString &basePath, const QString &deltaPath,
-                             const QString &targetPath, qint64 expectedSize, QByteArray *sha256)
+namespace {
+
+// Decodes one zstd frame that makes exactly expectedSize bytes against base, handing the bytes to
+// sink as they come; nothing is handed beyond expectedSize.
+DeltaApply decodeFrame(const QByteArray &base, const QByteArray &delta, qint64 expectedSize,
+                       const std::function<bool(const char *, qint64)> &sink)
 {
-    QByteArray base, delta;
-    if (expectedSize < 0 || expectedSize > kMaxProgramBytes ||
-        !readWhole(basePath, kMaxDeltaBaseBytes, &base) ||
-        !readWhole(deltaPath, kMaxProgramBytes, &delta))
-        return DeltaApply::Unreadable;
-    // One frame, nothing after it, that says how much it makes: exactly the release's size.
+    // One frame, nothing after it, that says how much it makes: exactly what is expected.
     if (ZSTD_findFrameCompressedSize(delta.constData(), size_t(delta.size())) !=
             size_t(delta.size()) ||
         ZSTD_getFrameContentSize(delta.constData(), size_t(delta.size())) !=
@@ -156,15 +156,6 @@ DeltaApply applyProgramDelta(const QString &basePath, const QString &deltaPath,
         ZSTD_isError(ZSTD_DCtx_refPrefix(dctx.get(), base.constData(), size_t(base.size()))))
         return DeltaApply::Malformed;
 
-    QFile target(targetPath);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return DeltaApply::WriteFailed;
-    const auto fail = [&](DeltaApply why) {
-        target.close();
-        target.remove();
-        return why;
-    };
-    Sha256 hash;
     qint64 written = 0;
     QByteArray chunk(int(ZSTD_DStreamOutSize()), Qt::Uninitialized);
     ZSTD_inBuffer in{delta.constData(), size_t(delta.size()), 0};
@@ -174,28 +165,69 @@ DeltaApply applyProgramDelta(const QString &basePath, const QString &deltaPath,
         const size_t inBefore = in.pos;
         left = ZSTD_decompressStream(dctx.get(), &out, &in);
         if (ZSTD_isError(left))
-            return fail(ZSTD_getErrorCode(left) == ZSTD_error_frameParameter_windowTooLarge
-                            ? DeltaApply::Malformed
-                            : DeltaApply::Corrupt);
+            return ZSTD_getErrorCode(left) == ZSTD_error_frameParameter_windowTooLarge
+                       ? DeltaApply::Malformed
+                       : DeltaApply::Corrupt;
         written += qint64(out.pos);
         if (written > expectedSize)
-            return fail(DeltaApply::Corrupt);
-        if (out.pos > 0) {
-            hash.addData(QByteArrayView(chunk.constData(), qsizetype(out.pos)));
-            if (target.write(chunk.constData(), qint64(out.pos)) != qint64(out.pos))
-                return fail(DeltaApply::WriteFailed);
-        }
+            return DeltaApply::Corrupt;
+        if (out.pos > 0 && !sink(chunk.constData(), qint64(out.pos)))
+            return DeltaApply::WriteFailed;
         // All input taken and nothing more to give: the frame ends short.
         if (left != 0 && in.pos == in.size && in.pos == inBefore && out.pos == 0)
-            return fail(DeltaApply::Corrupt);
+            return DeltaApply::Corrupt;
     }
     if (written != expectedSize || in.pos != in.size)
-        return fail(DeltaApply::Corrupt);
-    if (!target.flush())
-        return fail(DeltaApply::WriteFailed);
+        return DeltaApply::Corrupt;
+    return DeltaApply::Done;
+}
+
+} // namespace
+
+DeltaApply applyProgramDelta(const QString &basePath, const QString &deltaPath,
+                             const QString &targetPath, qint64 expectedSize, QByteArray *sha256)
+{
+    QByteArray base, delta;
+    if (expectedSize < 0 || expectedSize > kMaxProgramBytes ||
+        !readWhole(basePath, kMaxDeltaBaseBytes, &base) ||
+        !readWhole(deltaPath, kMaxProgramBytes, &delta))
+        return DeltaApply::Unreadable;
+    QFile target(targetPath);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return DeltaApply::WriteFailed;
+    Sha256 hash;
+    DeltaApply result = decodeFrame(base, delta, expectedSize, [&](const char *data, qint64 n) {
+        hash.addData(QByteArrayView(data, qsizetype(n)));
+        return target.write(data, n) == n;
+    });
+    if (result == DeltaApply::Done && !target.flush())
+        result = DeltaApply::WriteFailed;
     target.close();
-    if (target.error() != QFileDevice::NoError)
-        return fail(DeltaApply::WriteFailed);
+    if (result == DeltaApply::Done && target.error() != QFileDevice::NoError)
+        result = DeltaApply::WriteFailed;
+    if (result != DeltaApply::Done) {
+        target.remove();
+        return result;
+    }
     *sha256 = hash.result();
     return DeltaApply::Done;
+}
+
+bool applyDeltaInMemory(const QByteArray &base, const QByteArray &delta, qint64 maxSize,
+                        QByteArray *out)
+{
+    const unsigned long long size =
+        ZSTD_getFrameContentSize(delta.constData(), size_t(delta.size()));
+    if (size == ZSTD_CONTENTSIZE_UNKNOWN || size == ZSTD_CONTENTSIZE_ERROR ||
+        size > (unsigned long long)maxSize)
+        return false;
+    QByteArray made;
+    made.reserve(qsizetype(size));
+    if (decodeFrame(base, delta, qint64(size), [&](const char *data, qint64 n) {
+            made.append(data, qsizetype(n));
+            return true;
+        }) != DeltaApply::Done)
+        return false;
+    *out = made;
+    return true;
 }

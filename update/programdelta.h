@@ -68,3 +68,8 @@ enum class DeltaApply {
 // bytes; on success sha256 holds the result's SHA-256. Any other outcome leaves no target file.
 DeltaApply applyProgramDelta(const QString &basePath, const QString &deltaPath,
                              const QString &targetPath, qint64 expectedSize, QByteArray *sha256);
+
+// Applies a delta to base in memory, as for a small signed file: one zstd frame that states its
+// size, at most maxSize bytes, within the window, its checksum holding. False on anything else.
+bool applyDeltaInMemory(const QByteArray &base, const QByteArray &delta, qint64 maxSize,
+                        QByteArray *out);

@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/textlist.h"
+#include "update/programdelta.h"
 #include "update/updateports.h"
 #include "update/updatetexts.h"
 
@@ -129,10 +130,40 @@ void QuestionBankUpdate::start()
     mParts.fetcher->useServer(server);
     mSigned = !server.publicKey.isEmpty();
     mStatement = BankStatement();
+    mStatementText.clear();
     if (!mSigned) {
         fetchCount();
         return;
     }
+    fetchStatementDelta();
+}
+
+void QuestionBankUpdate::fetchStatementDelta()
+{
+    // The statement lists every file of the bank and is most of what a small change costs: a
+    // trainer that holds the statement of its bank first asks for the delta from that one.
+    QByteArray installed;
+    QFile file(resolvePath(installedBankStatementFile()));
+    if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxBankStatement)
+        installed = file.read(kMaxBankStatement);
+    if (installed.isEmpty()) {
+        fetchWholeStatement();
+        return;
+    }
+    mParts.fetcher->Get(kQuestionFolder, bankStatementDeltaName(installed), kMaxBankStatement,
+                        FtpClient::Type::Image, [this, installed](const FtpReply &delta) {
+                            QByteArray text;
+                            // Whatever is wrong with it, the whole statement costs one fetch more.
+                            if (delta.ok && applyDeltaInMemory(installed, delta.bytes,
+                                                               kMaxBankStatement, &text))
+                                fetchSignature(text, true);
+                            else
+                                fetchWholeStatement();
+                        });
+}
+
+void QuestionBankUpdate::fetchWholeStatement()
+{
     mParts.fetcher->Get(
         kQuestionFolder, bankStatementName(), kMaxBankStatement, FtpClient::Type::Image,
         [this](const FtpReply &statement) {
@@ -141,24 +172,39 @@ void QuestionBankUpdate::start()
                                            : failureStatus(statement, updatetext::noConnection()));
                 return;
             }
-            mParts.fetcher->Get(kQuestionFolder, bankStatementSignatureName(), 4096,
-                                FtpClient::Type::Image,
-                                [this, text = statement.bytes](const FtpReply &signature) {
-                                    statementFetched(text, signature);
-                                });
+            fetchSignature(statement.bytes, false);
         });
 }
 
-void QuestionBankUpdate::statementFetched(const QByteArray &statement, const FtpReply &signature)
+void QuestionBankUpdate::fetchSignature(const QByteArray &statement, bool fromDelta)
+{
+    mParts.fetcher->Get(kQuestionFolder, bankStatementSignatureName(), 4096,
+                        FtpClient::Type::Image,
+                        [this, statement, fromDelta](const FtpReply &signature) {
+                            statementFetched(statement, signature, fromDelta);
+                        });
+}
+
+void QuestionBankUpdate::statementFetched(const QByteArray &statement, const FtpReply &signature,
+                                          bool fromDelta)
 {
     if (!signature.ok) {
         abandon(signature.notFound ? updatetext::bankNotSigned()
                                    : failureStatus(signature, updatetext::noConnection()));
         return;
     }
-    switch (checkBankStatement(statement, signature.bytes, mParts.settings().publicKey,
-                               readInstalledBankVersion(), &mStatement)) {
+    const BankCheck check = checkBankStatement(statement, signature.bytes,
+                                               mParts.settings().publicKey,
+                                               readInstalledBankVersion(), &mStatement);
+    // A delta that made anything but the signed statement (one left from an earlier bank, or a
+    // damaged one) is dropped for the whole statement.
+    if (fromDelta && (check == BankCheck::NotVerified || check == BankCheck::Malformed)) {
+        fetchWholeStatement();
+        return;
+    }
+    switch (check) {
     case BankCheck::Ok:
+        mStatementText = statement;
         fetchCount();
         return;
     case BankCheck::Older:
@@ -381,8 +427,12 @@ void QuestionBankUpdate::commit()
         abandon(updatetext::questionsFailed());
         return;
     }
-    if (mSigned)
+    if (mSigned) {
         writeInstalledBankVersion(mStatement.version);
+        // The base of the next update's statement delta; without it the next one fetches the
+        // whole statement.
+        saveAtomically(resolvePath(installedBankStatementFile()), mStatementText);
+    }
     emit statusChanged({updatetext::questionsDone()});
     emit marquee(false);
 }

@@ -70,7 +70,12 @@ signals:
 
 private:
     void fetchCount();
-    void statementFetched(const QByteArray &statement, const FtpReply &signature);
+    // The signed statement: as a delta from the installed bank's one when there is one, whole
+    // otherwise or when the delta does not serve.
+    void fetchStatementDelta();
+    void fetchWholeStatement();
+    void fetchSignature(const QByteArray &statement, bool fromDelta);
+    void statementFetched(const QByteArray &statement, const FtpReply &signature, bool fromDelta);
     // False (after abandoning) when a signed bank's file is not the one its statement lists.
     bool matchesStatement(const QString &name, const QByteArray &bytes);
     void commit();
@@ -95,4 +100,5 @@ private:
     // The verified statement of a signed bank; mSigned is false for a server without a key.
     bool mSigned = false;
     BankStatement mStatement;
+    QByteArray mStatementText;
 };

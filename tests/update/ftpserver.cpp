@@ -111,6 +111,12 @@ void TestFtpServer::remove(const QString &relative) const
     QFile::remove(mRoot.filePath(relative));
 }
 
+QByteArray TestFtpServer::read(const QString &relative) const
+{
+    QFile f(mRoot.filePath(relative));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void TestFtpServer::readEvents()
 {
     // Lines arrive as the server handles them; take all that are there, waiting briefly for

@@ -35,6 +35,8 @@ public:
     // Writes a file under the root, creating its folders.
     void write(const QString &relative, const QByteArray &bytes) const;
     void remove(const QString &relative) const;
+    // A served file's bytes (empty when it is missing).
+    QByteArray read(const QString &relative) const;
     // Stops the server; its port then refuses connections.
     void stop();
 

@@ -2,6 +2,7 @@
 #include "tests/update/releasetext.h"
 #include "tests/update/signing.h"
 #include "tests/update/updatefixture.h"
+#include "tests/update/zstddelta.h"
 #include "update/programdelta.h"
 #include "update/programupdate.h"
 
@@ -30,23 +31,6 @@ QByteArray programBytes(quint32 seed, const QByteArray &text)
     random.fillRange(reinterpret_cast<quint32 *>(head.data()), head.size() / 4);
     random.fillRange(reinterpret_cast<quint32 *>(tail.data()), tail.size() / 4);
     return QByteArray("\x7F" "ELF") + head + text + tail;
-}
-
-// A delta as libzstd's compressor makes it with the old program as prefix (what the publisher's
-// zstd --patch-from does, with the tool's checksum).
-QByteArray libDelta(const QByteArray &from, const QByteArray &to)
-{
-    ZSTD_CCtx *c = ZSTD_createCCtx();
-    ZSTD_CCtx_setParameter(c, ZSTD_c_compressionLevel, 19);
-    ZSTD_CCtx_setParameter(c, ZSTD_c_checksumFlag, 1);
-    ZSTD_CCtx_refPrefix(c, from.constData(), size_t(from.size()));
-    QByteArray out(int(ZSTD_compressBound(size_t(to.size()))), Qt::Uninitialized);
-    const size_t n = ZSTD_compress2(c, out.data(), size_t(out.size()), to.constData(),
-                                    size_t(to.size()));
-    ZSTD_freeCCtx(c);
-    EXPECT_FALSE(ZSTD_isError(n));
-    out.resize(qsizetype(n));
-    return out;
 }
 
 // A delta made by the zstd tool exactly as scripts/publish-update.sh makes it.

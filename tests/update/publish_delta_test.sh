@@ -85,6 +85,33 @@ publish srv 1002 p1002 key.pem q --platform linux-x86_64 > /dev/null 2>&1 &&
 publish srv 1002 p1002 key.pem q > /dev/null
 [ ! -e "$u/$(name 1002).deltas" ] || fail "a stale delta list stayed"
 
+# The bank statement: five banks published one after the other. Each publication keeps the
+# statements before it in history/ (the three of the highest versions) and offers a delta from
+# each of them that gives the new statement back; no delta of an earlier publication stays.
+qs=srvb/public_html/questions
+for b in 1 2 3 4 5; do
+    printf 'question %s\r\n' $b > q/$b.lrn
+    publish --bank-version 10$b srvb 1002 p1002 key.pem q > /dev/null
+    verify $qs/questions.release
+    kept=$(ls $qs/history | tr '\n' ' ')
+    case $b in
+        1) want= ;;
+        2) want="questions.release.101 " ;;
+        3) want="questions.release.101 questions.release.102 " ;;
+        4) want="questions.release.101 questions.release.102 questions.release.103 " ;;
+        5) want="questions.release.102 questions.release.103 questions.release.104 " ;;
+    esac
+    [ "$kept" = "$want" ] || fail "history after bank $b: $kept"
+    [ "$(ls $qs | grep -c '\.zst$')" -eq "$(ls $qs/history | wc -l)" ] ||
+        fail "statement deltas after bank $b: $(ls $qs)"
+    for old in $qs/history/*; do
+        [ -f "$old" ] || continue
+        d=$qs/questions.release.from-$(sha "$old" | cut -c1-16).zst
+        zstd -q -d -f --patch-from="$old" "$d" -o applied || fail "statement delta from $old"
+        cmp -s applied $qs/questions.release || fail "statement delta from $old gives another"
+    done
+done
+
 # Refused: an earlier program of the other platform (nothing published), a name not there.
 printf 'MZ not an ELF' > win.exe
 rm -rf srv2

@@ -1,7 +1,9 @@
 #include "shell/Unit2.h"
 #include "tests/update/signing.h"
 #include "tests/update/updatefixture.h"
+#include "tests/update/zstddelta.h"
 #include "platform/atomicsave.h"
+#include "update/bankstatement.h"
 #include "update/questionupdate.h"
 
 #include <QElapsedTimer>
@@ -332,4 +334,64 @@ TEST(QuestionUpdate, SignedBankWithFiveChangedFilesFetchesThoseFive)
         ASSERT_EQ(f.folder.read("Questions/" + name), served.readAll()) << n;
     }
     EXPECT_EQ(f.folder.lines("doc/qver.txt"), QStringList{"6"});
+}
+
+TEST(QuestionUpdate, SignedBankStatementComesAsADeltaFromTheInstalledOne)
+{
+    // The installed bank is version 5 as published, with its statement; version 6 changes 2.lrn.
+    // The server offers the statement's delta from version 5: as made, damaged, one under that
+    // name that makes another statement (left from an earlier bank), or none.
+    enum Variant { Good, Damaged, Stale, None };
+    const QStringList whole{"RETR questions.release", "RETR questions.release.sig"};
+    for (int v = Good; v <= None; ++v) {
+        TestSigningKey key;
+        UpdateFixture f(key.publicKeyBase64());
+        ASSERT_TRUE(f.server.isRunning());
+        f.serveBank(3);
+        f.signQuestions(key, 3, 5);
+        const QByteArray installed = f.server.read("public_html/questions/questions.release");
+        for (int n = 1; n <= 3; ++n)
+            f.folder.write(QStringLiteral("Questions/%1.lrn").arg(n),
+                           f.server.read(QStringLiteral("public_html/questions/%1.lrn").arg(n)));
+        f.folder.write("doc/questions.release", installed);
+        f.folder.writeLines("doc/qver.txt", {"5"});
+        f.server.write("public_html/questions/2.lrn", "Changed\r\n");
+        f.signQuestions(key, 3, 6);
+        const QByteArray current = f.server.read("public_html/questions/questions.release");
+
+        const QString deltaName = bankStatementDeltaName(installed);
+        QByteArray delta = libDelta(installed, current);
+        if (v == Damaged)
+            delta[delta.size() / 2] = char(delta.at(delta.size() / 2) ^ 0x55);
+        else if (v == Stale)
+            delta = libDelta(installed, QByteArray(current).replace("version=6", "version=7"));
+        if (v != None)
+            f.server.write("public_html/questions/" + deltaName, delta);
+
+        TForm2 form;
+        runUpdate(form);
+        EXPECT_EQ(form.updatestatus->lines(), QStringList{kDone}) << v;
+        // The delta is asked for in every case; a file the server does not have is never
+        // retrieved (its size is asked first).
+        EXPECT_TRUE(f.server.commands("SIZE").contains("SIZE " + deltaName)) << v;
+        QStringList expected;
+        if (v != None)
+            expected << "RETR " + deltaName;
+        if (v == Stale) // its signature is fetched and does not verify it
+            expected << "RETR questions.release.sig";
+        if (v == Good)
+            expected << "RETR questions.release.sig";
+        else
+            expected << whole;
+        expected << "RETR qcount.txt" << "RETR 2.lrn";
+        EXPECT_EQ(f.server.commands("RETR"), expected) << v;
+        // The bank is the server's byte for byte, and its statement is kept for the next delta.
+        ASSERT_EQ(questionFiles().size(), 3) << v;
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(f.folder.read(QStringLiteral("Questions/%1.lrn").arg(n)),
+                      f.server.read(QStringLiteral("public_html/questions/%1.lrn").arg(n)))
+                << v;
+        EXPECT_EQ(f.folder.read("doc/questions.release"), current) << v;
+        EXPECT_EQ(f.folder.lines("doc/qver.txt"), QStringList{"6"}) << v;
+    }
 }
