@@ -36,31 +36,35 @@ size_t discard(char *, size_t size, size_t count, void *)
     return size * count;
 }
 
-// Writes the received bytes to the file and hashes them on a thread of its own, so the thread
-// that receives only copies them into a queue: on a fast link the writes and the hash run beside
-// the transfer instead of between its reads. The queue holds at most kSinkQueueBytes; a receiver
-// that gets that far ahead waits for room.
+// Writes the received bytes to the file as they come, on the receiving thread (as the curl tool
+// does), and hashes a copy of them on a thread of its own, so the hash runs beside the transfer
+// instead of between its reads. At most kSinkQueueBytes wait to be hashed; a receiver that gets
+// that far ahead waits for room.
 class FileSink
 {
 public:
     FileSink(QFile *file, Sha256 *hash) : mFile(file), mHash(hash), mThread([this] { run(); }) {}
     ~FileSink() { end(true); }
 
-    // Queues a copy of the bytes; false once a write has failed.
+    // Writes the bytes and queues a copy for the hash; false once a write has failed.
     bool put(const char *data, qint64 n)
     {
+        const bool written = mFile->write(data, n) == n;
         std::unique_lock<std::mutex> lock(mMutex);
-        mRoom.wait(lock, [&] { return mFailed || mQueued == 0 || mQueued + n <= kSinkQueueBytes; });
-        if (mFailed)
+        if (!written) {
+            mFailed = true;
+            mWork.notify_one();
             return false;
+        }
+        mRoom.wait(lock, [&] { return mQueued == 0 || mQueued + n <= kSinkQueueBytes; });
         mQueue.emplace_back(data, n);
         mQueued += n;
         mWork.notify_one();
         return true;
     }
 
-    // Waits until every queued byte is written and hashed (or, when dropping, only for the
-    // piece at hand); true when every write succeeded.
+    // Waits until every queued byte is hashed (or, when dropping, only for the piece at hand);
+    // true when every write succeeded.
     bool end(bool drop = false)
     {
         {
@@ -81,18 +85,15 @@ private:
             QByteArray piece;
             {
                 std::unique_lock<std::mutex> lock(mMutex);
-                mWork.wait(lock, [&] { return mDropping || mEnding || !mQueue.empty(); });
+                mWork.wait(lock, [&] { return mDropping || mEnding || mFailed || !mQueue.empty(); });
                 if (mDropping || mFailed || mQueue.empty())
                     return;
                 piece = std::move(mQueue.front());
                 mQueue.pop_front();
             }
-            const bool written = mFile->write(piece) == piece.size();
-            if (written)
-                mHash->addData(piece);
+            mHash->addData(piece);
             const std::lock_guard<std::mutex> lock(mMutex);
             mQueued -= piece.size();
-            mFailed = mFailed || !written;
             mRoom.notify_one();
         }
     }
@@ -350,9 +351,14 @@ private:
         }
         if (more)
             report([](FtpDownload *d) { d->mWorker->showCounts(d, kCountsPerCall); });
-        // A handler of the bar may cancel the download on the way.
-        for (qsizetype i = 0; i < counts.size() && d->isRunning(); ++i)
-            d->progressed(counts.at(i));
+        // A handler of the bar may cancel the download on the way. The bar takes every count (it
+        // passes every whole percent); the text, which nothing paints before this call returns,
+        // only the last one shown.
+        qsizetype shown = 0;
+        for (; shown < counts.size() && d->isRunning(); ++shown)
+            d->progressed(counts.at(shown), false);
+        if (shown > 0)
+            d->showProgress();
     }
 
     FtpDownload *const mOwner;
@@ -406,10 +412,10 @@ void FtpDownload::bodyStarts(quint32 remoteSize)
         mThrottle = std::make_unique<PaintThrottle>(mBar->window());
 }
 
-void FtpDownload::progressed(qint64 received)
+void FtpDownload::progressed(qint64 received, bool withText)
 {
     mReceived = received;
-    showProgress();
+    showProgress(withText);
 }
 
 void FtpDownload::ended(Outcome outcome, const QString &message, qint64 received,
@@ -424,13 +430,13 @@ void FtpDownload::ended(Outcome outcome, const QString &message, qint64 received
     emit finished(outcome);
 }
 
-void FtpDownload::showProgress()
+void FtpDownload::showProgress(bool withText)
 {
     const quint32 received = quint32(quint64(mReceived) & 0xFFFFFFFFu);
     const int percent = downloadPercent(received, mRemoteSize);
     if (mBar)
         mBar->setValue(percent);
-    if (mText)
+    if (mText && withText)
         mText->setText(QStringLiteral("%1 of %2 / %3 %")
                            .arg(FmtFileSize(received), FmtFileSize(mRemoteSize))
                            .arg(percent));

@@ -59,10 +59,11 @@ private:
     friend class DownloadWorker;
     // The worker's reports, of the running download only.
     void bodyStarts(quint32 remoteSize);
-    void progressed(qint64 received);
+    // withText false: the bar only (a batch of counts sets the text once, at its end).
+    void progressed(qint64 received, bool withText = true);
     void ended(Outcome outcome, const QString &message, qint64 received,
                const QByteArray &sha256);
-    void showProgress();
+    void showProgress(bool withText = true);
 
     QPointer<QProgressBar> mBar;
     QPointer<QLabel> mText;
