@@ -205,3 +205,70 @@ TEST(EndToEnd, UpdateWaitsForTheOpenMockPaperAndInstallsBackOnTheMenu)
     EXPECT_EQ(fileBytes(mark), "started 1002\n");
     EXPECT_EQ(fileBytes(e.dir.filePath("doc/ver.txt")), "1002\r\n");
 }
+
+TEST(EndToEnd, KillDuringABankUpdateLeavesTheInstalledBankAndTheNextStartFinishesIt)
+{
+    // The installed bank holds 1 … 19 of version 5 and says the bank has 20; version 6 on the
+    // server changes 4, 9 and 15 and adds 20. The trainer copies the 16 unchanged files into its
+    // staging folder and fetches the other four, the highest first; it is killed once 20.lrn has
+    // been asked for, before the others have come.
+    EndToEnd e(QByteArray("offered"));
+    ASSERT_TRUE(e.server.isRunning());
+    const QList<int> changed{4, 9, 15};
+    const auto question = [](int n, bool v6) {
+        return QByteArray(v6 ? "Changed stem " : "Stem ") + QByteArray::number(n) +
+               "\r\nA\r\nB\r\nC\r\n1\r\n2\r\n3\r\n4\r\na1\r\n1\r\n0\r\n";
+    };
+    QByteArray statement = "version=6\ncount=20\n";
+    for (int n = 1; n <= 20; ++n) {
+        const QByteArray bytes = question(n, changed.contains(n));
+        e.server.write(QStringLiteral("public_html/questions/%1.lrn").arg(n), bytes);
+        statement += "file=" + QByteArray::number(n) + ".lrn " + QByteArray::number(bytes.size()) +
+                     ' ' + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() +
+                     '\n';
+        if (n < 20)
+            writeFile(e.dir.filePath(QStringLiteral("Questions/%1.lrn").arg(n)), question(n, false));
+    }
+    e.server.write("public_html/questions/qcount.txt", "20\r\n");
+    e.server.write("public_html/questions/questions.release", statement);
+    e.server.write("public_html/questions/questions.release.sig", e.key.sign(statement));
+    writeFile(e.dir.filePath("doc/qcount.txt"), "20\r\n");
+    writeFile(e.dir.filePath("doc/qver.txt"), "5\r\n");
+    writeFile(e.dir.filePath("e2e.mode"), "bank\n");
+    const auto bankIs = [&](bool v6) {
+        const QStringList files = QDir(e.dir.filePath("Questions")).entryList(QDir::Files);
+        if (files.size() != (v6 ? 20 : 19))
+            return false;
+        for (int n = 1; n <= files.size(); ++n) {
+            if (fileBytes(e.dir.filePath(QStringLiteral("Questions/%1.lrn").arg(n))) !=
+                question(n, v6 && changed.contains(n)))
+                return false;
+        }
+        return true;
+    };
+
+    QProcess trainer;
+    trainer.setWorkingDirectory(e.program.path());
+    trainer.start(e.dir.filePath("TarvirUvevavaz.exe"), {});
+    ASSERT_TRUE(trainer.waitForStarted(10000));
+    QDeadlineTimer deadline(60000);
+    while (!e.server.commands("RETR").contains("RETR 20.lrn") && !deadline.hasExpired() &&
+           trainer.state() == QProcess::Running)
+        QThread::msleep(20);
+    ASSERT_TRUE(e.server.commands("RETR").contains("RETR 20.lrn")) << e.output().toStdString();
+    trainer.kill();
+    trainer.waitForFinished(10000);
+    EXPECT_FALSE(e.server.commands("RETR").contains("RETR 4.lrn")); // killed before the end
+    EXPECT_TRUE(bankIs(false));
+    EXPECT_EQ(fileBytes(e.dir.filePath("doc/qver.txt")), "5\r\n");
+
+    // Started again, it drops what the killed one staged and finishes the update.
+    QFile::remove(e.dir.filePath("e2e.started"));
+    ASSERT_TRUE(e.runTrainer(trainer, 60000));
+    EXPECT_EQ(fileBytes(e.dir.filePath("e2e.bank")), "Update succesfull,please close program and reopen\n")
+        << e.output().toStdString();
+    EXPECT_TRUE(bankIs(true));
+    EXPECT_EQ(fileBytes(e.dir.filePath("doc/qver.txt")), "6\r\n");
+    EXPECT_FALSE(QFileInfo::exists(e.dir.filePath("Questions.download")));
+    EXPECT_FALSE(QFileInfo::exists(e.dir.filePath("Questions.previous")));
+}

@@ -5,7 +5,9 @@
 // "Exit Program" as soon as the download has begun. With "mock-paper" it signs Mia in, starts a
 // mock paper and answers 5 questions before the check; once the update has been verified and has
 // waited 3 s, it writes the page shown and the answers given into e2e.paper, answers the rest,
-// hands the paper in and goes back to the menu, where the update may be installed.
+// hands the paper in and goes back to the menu, where the update may be installed. With "bank" it
+// clicks nothing: the question-bank update that a start with an incomplete bank begins runs, and
+// its last status goes into e2e.bank.
 
 #include "platform/application.h"
 #include "platform/message.h"
@@ -14,6 +16,7 @@
 #include "shell/Unit2.h"
 #include "tests/support/signin.h"
 #include "update/programupdate.h"
+#include "update/updatetexts.h"
 
 #include <QElapsedTimer>
 
@@ -79,6 +82,21 @@ int main(int argc, char **argv)
             Form2.practice->showMenu();
         });
         watch->start(20);
+    } else if (mode == "bank") {
+        // Only the question-bank update that the start began; its end goes into e2e.bank.
+        auto *watch = new QTimer(&Form2);
+        QObject::connect(watch, &QTimer::timeout, &Form2, [&Form2] {
+            const QStringList status = Form2.updatestatus->lines();
+            if (Form2.dlq.isActive() || Form2.qdowload.isActive() || status.isEmpty() ||
+                status == QStringList{updatetext::questionsDownloading()})
+                return;
+            QFile bank(QStringLiteral("e2e.bank"));
+            if (bank.open(QIODevice::WriteOnly))
+                bank.write(status.join(QLatin1Char('|')).toUtf8() + '\n');
+            bank.close();
+            QCoreApplication::exit(0);
+        });
+        watch->start(20);
     } else if (mode == "exit-during-download") {
         auto *watch = new QTimer(&Form2);
         QObject::connect(watch, &QTimer::timeout, &Form2, [&Form2] {
@@ -92,10 +110,12 @@ int main(int argc, char **argv)
         watch->start(10);
     }
     Form2.show();
-    QTimer::singleShot(0, &Form2, [&Form2] {
-        Form2.TextFader22Click();
-        Form2.SpeedButton7->click();
-    });
+    if (mode != "bank") {
+        QTimer::singleShot(0, &Form2, [&Form2] {
+            Form2.TextFader22Click();
+            Form2.SpeedButton7->click();
+        });
+    }
     // A trainer that never hands over ends the test instead of hanging it.
     QTimer::singleShot(40000, &app, [&Form2] {
         std::fprintf(stderr, "status: %s\n",
