@@ -39,16 +39,6 @@ bool readDelta(const QByteArray &value, ProgramDeltaEntry *out)
     return true;
 }
 
-// Reads a whole file of at most maxBytes; false when it cannot or it is larger.
-bool readWhole(const QString &path, qint64 maxBytes, QByteArray *out)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > maxBytes)
-        return false;
-    *out = f.read(maxBytes + 1);
-    return f.error() == QFileDevice::NoError && out->size() == f.size();
-}
-
 struct DCtxFree
 {
     void operator()(ZSTD_DCtx *d) const { ZSTD_freeDCtx(d); }
@@ -112,6 +102,15 @@ bool findProgramDelta(const QByteArray &text, const QByteArray &signatureFile,
         }
     }
     return false;
+}
+
+bool readWhole(const QString &path, qint64 maxBytes, QByteArray *out)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > maxBytes)
+        return false;
+    *out = f.read(maxBytes + 1);
+    return f.error() == QFileDevice::NoError && out->size() == f.size();
 }
 
 QByteArray fileSha256(const QString &path, qint64 maxBytes)

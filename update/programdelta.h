@@ -53,6 +53,9 @@ bool findProgramDelta(const QByteArray &text, const QByteArray &signatureFile,
                       const QString &publicKey, const ReleaseStatement &release,
                       const QByteArray &ownSha256, ProgramDeltaEntry *out);
 
+// Reads a whole file of at most maxBytes; false when it cannot or it is larger.
+bool readWhole(const QString &path, qint64 maxBytes, QByteArray *out);
+
 // The SHA-256 of a file of at most maxBytes; empty when it cannot be read or is larger.
 QByteArray fileSha256(const QString &path, qint64 maxBytes);
 

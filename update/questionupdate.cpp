@@ -143,10 +143,8 @@ void QuestionBankUpdate::fetchStatementDelta()
     // The statement lists every file of the bank and is most of what a small change costs: a
     // trainer that holds the statement of its bank first asks for the delta from that one.
     QByteArray installed;
-    QFile file(resolvePath(installedBankStatementFile()));
-    if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxBankStatement)
-        installed = file.read(kMaxBankStatement);
-    if (installed.isEmpty()) {
+    if (!readWhole(resolvePath(installedBankStatementFile()), kMaxBankStatement, &installed) ||
+        installed.isEmpty()) {
         fetchWholeStatement();
         return;
     }
