@@ -132,12 +132,22 @@ def main():
         if name.endswith(".sav") or name == "TarvirUvevavaz.ini":
             os.remove(name)
 
-    # MONKEY_DISPLAY picks the display; otherwise the first free one from a number of our own.
-    display = int(os.environ.get("MONKEY_DISPLAY", "0")) or 200 + os.getpid() % 100
-    while "MONKEY_DISPLAY" not in os.environ and os.path.exists(f"/tmp/.X{display}-lock"):
-        display += 1
-    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1280x1024x24", "-nolisten",
-                             "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # MONKEY_DISPLAY picks the display; otherwise Xvfb takes the first free one under its own lock,
+    # so runs side by side with other window tests never share a display.
+    display = os.environ.get("MONKEY_DISPLAY", "")
+    if display:
+        xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1280x1024x24", "-nolisten",
+                                 "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    else:
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+                                 "-nolisten", "tcp"], pass_fds=(write_fd,),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            display = f.readline().strip()
+        if not display:
+            fail("Xvfb did not start")
     os.environ["DISPLAY"] = f":{display}"
     os.environ.pop("QT_QPA_PLATFORM", None)
     trainer = Trainer()

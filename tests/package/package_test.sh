@@ -114,11 +114,11 @@ mkdir "$HOMEDIR"
 chown "$TESTUSER:" "$HOMEDIR"
 
 # 3. A display of our own.
-for n in 180 181 182 183 184 185 186 187 188 189; do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb takes the first free display under its own lock, so tests side by side never share one.
+mkfifo "$WORK/displayfd" || fail "cannot make a fifo in $WORK"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/displayfd" >/dev/null 2>&1 &
 XVFB=$!
+read -r n <"$WORK/displayfd" || fail "Xvfb did not start"
 export DISPLAY=":$n"
 i=0
 until xdotool getdisplaygeometry >/dev/null 2>&1; do

@@ -19,7 +19,7 @@ cd "$WORK"
 SHOTS=${TARVIK_SMOKE_SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
 
-DISPLAY_NUM=${TARVIK_SMOKE_DISPLAY:-$((300 + $$ % 100))}
+DISPLAY_NUM=${TARVIK_SMOKE_DISPLAY:-}
 . "$START"
 xdotool windowactivate --sync "$WIN" 2>/dev/null || xdotool windowfocus --sync "$WIN"
 sleep 1.5

@@ -18,7 +18,7 @@ cd "$WORK"
 SHOTS=${TARVIK_SMOKE_SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
 
-DISPLAY_NUM=${TARVIK_SMOKE_DISPLAY:-$((300 + $$ % 100))}
+DISPLAY_NUM=${TARVIK_SMOKE_DISPLAY:-}
 . "$HERE/startwindow.sh"
 xdotool mousemove 0 0
 xdotool windowactivate --sync "$WIN" 2>/dev/null || xdotool windowfocus --sync "$WIN"

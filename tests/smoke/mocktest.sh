@@ -22,7 +22,7 @@ cd "$WORK"
 SHOTS=${TARVIK_SMOKE_SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
 
-DISPLAY_NUM=${TARVIK_SMOKE_DISPLAY:-$((200 + $$ % 100))}
+DISPLAY_NUM=${TARVIK_SMOKE_DISPLAY:-}
 . "$HERE/startwindow.sh"
 . "$HERE/../support/focuswindow.sh"
 focus_window "$WIN"

@@ -11,7 +11,7 @@ cp -r "$SRC"/. "$WORK"/
 rm -f "$WORK"/*.sav "$WORK"/TarvirUvevavaz.ini
 cd "$WORK"
 
-DISPLAY_NUM=$((90 + $$ % 100))
+DISPLAY_NUM=
 . "$HERE/startwindow.sh"
 TITLE=$(xdotool getwindowname "$WIN")
 echo "window: $TITLE"
