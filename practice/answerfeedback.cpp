@@ -1,9 +1,13 @@
 #include "practice/answerfeedback.h"
 
 #include "engine/questionview.h"
+#include "platform/accessibility.h"
 #include "platform/errors.h"
+#include "platform/pagekeys.h"
+#include "platform/speechpage.h"
 #include "platform/widgets.h"
 #include "practice/mockpaper.h"
+#include "practice/practicehost.h"
 
 #include <QLabel>
 #include <QShortcut>
@@ -123,4 +127,61 @@ bool PracticeRound::answer(QWidget *next)
     mAnswered = true;
     next->setEnabled(true);
     return true;
+}
+
+PracticeFrame buildPracticeFrame(PracticeHost *host, QObject *owner, const QString &prefix,
+                                 const QString &title, std::function<void(int)> answer,
+                                 std::function<void()> next, std::function<ReadingParts()> reading)
+{
+    PracticeFrame f;
+    f.page = new PagePanel(nullptr, prefix + QStringLiteral("T"), QString());
+    f.page->setBackgroundPainter([] { return bandedPage(QRect(0, 680, 1008, 50)); });
+    host->addPage(f.page);
+    QLabel *heading = makeLabel(f.page, QString(), title, {24, 8, 300, 36});
+    heading->setFont(winFont(QStringLiteral("Arial"), 28, true));
+    heading->setStyleSheet(QStringLiteral("color: white;"));
+    f.position = makeLabel(f.page, prefix + QStringLiteral("Position"), QString(), {330, 10, 660, 32});
+    f.position->setFont(winFont(QStringLiteral("Arial"), 19));
+    f.position->setStyleSheet(QStringLiteral("color: white;"));
+
+    f.view = new QuestionView(f.page);
+    f.view->setGeometry(24, 50, 720, 560);
+    QObject::connect(f.view, &QuestionView::optionClicked, owner,
+                     [answer](int option) { runGuarded([&] { answer(option); }); });
+    f.feedback = new AnswerFeedback(f.page, prefix);
+    f.feedback->setGeometry(760, 50, 228, 560);
+
+    QLabel *hint = makeLabel(f.page, QString(), QStringLiteral("Keys 1-4 or a click answer; Right or "
+                                                               "Enter: next; Esc: menu"),
+                             {24, 614, 700, 22});
+    hint->setFont(winFont(QStringLiteral("Arial"), 14));
+    hint->setStyleSheet(QStringLiteral("color: white;"));
+    f.next = new FlatButton(f.page, prefix + QStringLiteral("Next"), QStringLiteral("Next"),
+                            {848, 642, 65, 23});
+    QObject::connect(f.next, &QAbstractButton::clicked, owner, guarded(next));
+    f.menu = new FlatButton(f.page, prefix + QStringLiteral("Menu"), QStringLiteral("Menu"),
+                            {920, 642, 65, 23});
+    QObject::connect(f.menu, &QAbstractButton::clicked, host, guarded(host, &PracticeHost::showMenu));
+
+    QuestionView *view = f.view;
+    AnswerFeedback *feedback = f.feedback;
+    f.reader = PageReader::attach(f.page, {700, 642, 140, 23}, [view, feedback, reading] {
+        if (reading) {
+            ReadingParts instead = reading();
+            if (!instead.parts.isEmpty())
+                return instead;
+        }
+        const QuestionFile &q = view->question();
+        ReadingParts r =
+            questionReadingParts(q.stem, QStringList(q.statements.begin(), q.statements.end()),
+                                 QStringList(q.options.begin(), q.options.end()));
+        r.parts << feedback->spokenLines();
+        return r;
+    });
+    makeButtonsReachable(f.page);
+    setTabChain({f.reader->button(), f.next, f.menu});
+
+    addPageKeys(f.page, {answer, next, nullptr});
+    addPracticeKeys(f.page, next, [host] { host->showMenu(); });
+    return f;
 }

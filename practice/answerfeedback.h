@@ -6,9 +6,14 @@
 
 #include <functional>
 
+class AnswerFeedback;
+class FlatButton;
+class PagePanel;
+class PageReader;
+class PracticeHost;
 class QLabel;
 class QuestionView;
-class AnswerFeedback;
+struct ReadingParts;
 
 // Where a round of practice questions stands: its questions, the one shown, and whether it has
 // been answered. Practice pages show one question at a time and go on only after an answer.
@@ -69,3 +74,25 @@ private:
 // The keys of a practice page besides the question keys: Return and Enter go on, Esc goes back
 // to the menu. Like the page keys, they act only while the page is shown and run guarded.
 void addPracticeKeys(QWidget *page, std::function<void()> next, std::function<void()> menu);
+
+// The frame every practice page shares, built on a new page added to the host's pages: the title
+// and the position line on the band, the question view with the answer panel beside it, the key
+// help line, Read aloud (F5), Next and Menu, reachable by Tab in that order. Names come from the
+// prefix ("Mistakes": MistakesT, MistakesPosition, MistakesNext, MistakesMenu). A click on the
+// view or the keys 1-4 call `answer`; Next, Right, Return and Enter call `next`; Menu and Esc go
+// back to the menu; all of them run guarded. Read aloud reads the question and, once answered,
+// the panel; `reading`, when given and it returns any parts, is read instead (a page's end).
+struct PracticeFrame
+{
+    PagePanel *page = nullptr;
+    QLabel *position = nullptr;
+    QuestionView *view = nullptr;
+    AnswerFeedback *feedback = nullptr;
+    FlatButton *next = nullptr;
+    FlatButton *menu = nullptr;
+    PageReader *reader = nullptr;
+};
+PracticeFrame buildPracticeFrame(PracticeHost *host, QObject *owner, const QString &prefix,
+                                 const QString &title, std::function<void(int)> answer,
+                                 std::function<void()> next,
+                                 std::function<ReadingParts()> reading = {});

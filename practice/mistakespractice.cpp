@@ -1,62 +1,24 @@
 #include "practice/mistakespractice.h"
 
-#include "platform/accessibility.h"
-#include "platform/errors.h"
-#include "practice/answerfeedback.h"
+#include "engine/questionview.h"
 #include "platform/message.h"
-#include "platform/pagekeys.h"
-#include "platform/speechpage.h"
 #include "platform/widgets.h"
+#include "practice/answerfeedback.h"
 #include "practice/mistakes.h"
 #include "practice/mockhistory.h"
 #include "practice/mockpaper.h"
 #include "practice/practicehost.h"
-#include "engine/questionview.h"
 
 MistakesPractice::MistakesPractice(PracticeHost *host) : QObject(host), mHost(host)
 {
-    mPage = new PagePanel(nullptr, QStringLiteral("MistakesT"), QString());
-    mPage->setBackgroundPainter([] { return bandedPage(QRect(0, 680, 1008, 50)); });
-    mHost->addPage(mPage);
-    QLabel *title = makeLabel(mPage, QString(), QStringLiteral("My Mistakes"), {24, 8, 300, 36});
-    title->setFont(winFont(QStringLiteral("Arial"), 28, true));
-    title->setStyleSheet(QStringLiteral("color: white;"));
-    mPosition = makeLabel(mPage, QStringLiteral("MistakesPosition"), QString(), {330, 10, 660, 32});
-    mPosition->setFont(winFont(QStringLiteral("Arial"), 19));
-    mPosition->setStyleSheet(QStringLiteral("color: white;"));
-    mView = new QuestionView(mPage);
-    mView->setGeometry(24, 50, 720, 560);
-    connect(mView, &QuestionView::optionClicked, this,
-            [this](int option) { runGuarded([&] { answer(option); }); });
-
-    mFeedback = new AnswerFeedback(mPage, QStringLiteral("Mistakes"));
-    mFeedback->setGeometry(760, 50, 228, 560);
-    QLabel *hint = makeLabel(mPage, QString(), QStringLiteral("Keys 1-4 or a click answer; Right or "
-                                                              "Enter: next; Esc: menu"),
-                             {24, 614, 700, 22});
-    hint->setFont(winFont(QStringLiteral("Arial"), 14));
-    hint->setStyleSheet(QStringLiteral("color: white;"));
-
-    mNext = new FlatButton(mPage, QStringLiteral("MistakesNext"), QStringLiteral("Next"),
-                           {848, 642, 65, 23});
-    connect(mNext, &QAbstractButton::clicked, this, guarded(this, &MistakesPractice::next));
-    auto *menu = new FlatButton(mPage, QStringLiteral("MistakesMenu"), QStringLiteral("Menu"),
-                                {920, 642, 65, 23});
-    connect(menu, &QAbstractButton::clicked, mHost, guarded(mHost, &PracticeHost::showMenu));
-    // Read aloud: the question, and once answered whether it was right, the right answer and why.
-    PageReader *reader = PageReader::attach(mPage, {700, 642, 140, 23}, [this] {
-        const QuestionFile &q = mView->question();
-        ReadingParts r =
-            questionReadingParts(q.stem, QStringList(q.statements.begin(), q.statements.end()),
-                                 QStringList(q.options.begin(), q.options.end()));
-        r.parts << mFeedback->spokenLines();
-        return r;
-    });
-    makeButtonsReachable(mPage);
-    setTabChain({reader->button(), mNext, menu});
-
-    addPageKeys(mPage, {[this](int option) { answer(option); }, [this] { next(); }, nullptr});
-    addPracticeKeys(mPage, [this] { next(); }, [this] { mHost->showMenu(); });
+    const PracticeFrame f = buildPracticeFrame(
+        host, this, QStringLiteral("Mistakes"), QStringLiteral("My Mistakes"),
+        [this](int option) { answer(option); }, [this] { next(); });
+    mPage = f.page;
+    mPosition = f.position;
+    mView = f.view;
+    mFeedback = f.feedback;
+    mNext = f.next;
 }
 
 void MistakesPractice::open()

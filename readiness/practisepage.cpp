@@ -3,7 +3,7 @@
 #include "engine/questionview.h"
 #include "platform/errors.h"
 #include "platform/message.h"
-#include "platform/pagekeys.h"
+#include "platform/speechpage.h"
 #include "platform/widgets.h"
 #include "practice/answerfeedback.h"
 #include "practice/practicehost.h"
@@ -25,23 +25,20 @@ QString chanceFigures(const KnowledgeModel &model)
 
 PractisePage::PractisePage(ReadinessHost *host) : QObject(host), mHost(host)
 {
-    PracticeHost *practice = host->practice();
-    mPage = new PagePanel(nullptr, QStringLiteral("PractiseT"), QString());
-    mPage->setBackgroundPainter([] { return bandedPage(QRect(0, 680, 1008, 50)); });
-    practice->addPage(mPage);
-    QLabel *title = makeLabel(mPage, QString(), QStringLiteral("Practise now"), {24, 8, 300, 36});
-    title->setFont(winFont(QStringLiteral("Arial"), 28, true));
-    title->setStyleSheet(QStringLiteral("color: white;"));
-    mPosition = makeLabel(mPage, QStringLiteral("PractisePosition"), QString(), {330, 10, 660, 32});
-    mPosition->setFont(winFont(QStringLiteral("Arial"), 19));
-    mPosition->setStyleSheet(QStringLiteral("color: white;"));
-
-    mView = new QuestionView(mPage);
-    mView->setGeometry(24, 50, 720, 560);
-    connect(mView, &QuestionView::optionClicked, this,
-            [this](int option) { runGuarded([&] { answer(option); }); });
-    mFeedback = new AnswerFeedback(mPage, QStringLiteral("Practise"));
-    mFeedback->setGeometry(760, 50, 228, 560);
+    // At the end of the round Read aloud reads the result instead of the question.
+    const PracticeFrame f = buildPracticeFrame(
+        host->practice(), this, QStringLiteral("Practise"), QStringLiteral("Practise now"),
+        [this](int option) { answer(option); }, [this] { next(); }, [this] {
+            ReadingParts r;
+            if (mFinished)
+                r.parts = mResultText->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            return r;
+        });
+    mPage = f.page;
+    mPosition = f.position;
+    mView = f.view;
+    mFeedback = f.feedback;
+    mNext = f.next;
 
     // The end of the round, over the question's place.
     mResult = new QFrame(mPage);
@@ -55,22 +52,8 @@ PractisePage::PractisePage(ReadinessHost *host) : QObject(host), mHost(host)
     mResultText->setWordWrap(true);
     mResultText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     mResultText->setTextFormat(Qt::PlainText);
+    mResultText->setAccessibleName(QStringLiteral("Result of the practice"));
     mResult->hide();
-
-    QLabel *hint = makeLabel(mPage, QString(), QStringLiteral("Keys 1-4 or a click answer; Right or "
-                                                              "Enter: next; Esc: menu"),
-                             {24, 614, 700, 22});
-    hint->setFont(winFont(QStringLiteral("Arial"), 14));
-    hint->setStyleSheet(QStringLiteral("color: white;"));
-    mNext = new FlatButton(mPage, QStringLiteral("PractiseNext"), QStringLiteral("Next"),
-                           {848, 642, 65, 23});
-    connect(mNext, &QAbstractButton::clicked, this, guarded(this, &PractisePage::next));
-    auto *menu = new FlatButton(mPage, QStringLiteral("PractiseMenu"), QStringLiteral("Menu"),
-                                {920, 642, 65, 23});
-    connect(menu, &QAbstractButton::clicked, practice, guarded(practice, &PracticeHost::showMenu));
-
-    addPageKeys(mPage, {[this](int option) { answer(option); }, [this] { next(); }, nullptr});
-    addPracticeKeys(mPage, [this] { next(); }, [practice] { practice->showMenu(); });
 }
 
 void PractisePage::open()

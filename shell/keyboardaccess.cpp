@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/speechpage.h"
 #include "practice/practicehost.h"
+#include "readiness/readinesshost.h"
 #include "shell/Unit2.h"
 #include "study/studywidgets.h"
 
@@ -175,6 +176,11 @@ void wireAccessibility(TForm2 &form)
                 menuChain << entry;
             }
         }
+    }
+    if (form.readiness) {
+        TextFader *entry = form.readiness->practiseEntry();
+        entry->setClickable(true);
+        menuChain << entry;
     }
     form.TextFader9->setClickable(true);
     menuChain << form.TextFader9 << form.RichEdit2;

@@ -8,6 +8,8 @@
 #include "practice/mistakespractice.h"
 #include "practice/mocktest.h"
 #include "practice/practicehost.h"
+#include "readiness/practisepage.h"
+#include "readiness/readinesshost.h"
 #include "shell/Unit2.h"
 #include "study/topictables.h"
 #include "tests/support/programfolder.h"
@@ -197,4 +199,36 @@ TEST_F(ReadAloud, WithoutAVoiceOneMessageAndTheProgramGoesOn)
     EXPECT_FALSE(reader->isReading());
     form->SpeedButton2Click();
     EXPECT_EQ(form->PageControl1->currentWidget(), form->QuestionT);
+}
+
+TEST_F(ReadAloud, PractiseNowReadsTheQuestionThenThePanelAndAtTheEndTheChance)
+{
+    PractisePage *practise = form->readiness->practisePage();
+    practise->open();
+    ASSERT_FALSE(practise->round().isEmpty());
+    const QuestionFile shown =
+        QuestionFile::load(QStringLiteral("Questions/%1.lrn").arg(practise->round().at(0)));
+    const QStringList question = readAloud(practise->page());
+    ASSERT_FALSE(question.isEmpty());
+    EXPECT_EQ(question.at(0), shown.stem);
+    const qsizetype options = question.indexOf(shown.options.back()) + 1;
+    ASSERT_GT(options, 0) << question.join('\n').toStdString();
+
+    // Answered: the panel's verdict follows the options.
+    practise->answer(1);
+    const QStringList answered = readAloud(practise->page());
+    ASSERT_GT(answered.size(), options);
+    EXPECT_EQ(answered.mid(0, options), question.mid(0, options));
+    EXPECT_TRUE(answered.at(options) == "Right" || answered.at(options) == "Wrong")
+        << answered.at(options).toStdString();
+
+    // The end of the round reads the result, not the last question.
+    while (!practise->isFinished()) {
+        practise->answer(1);
+        practise->next();
+    }
+    const QStringList result = readAloud(practise->page());
+    ASSERT_FALSE(result.isEmpty());
+    EXPECT_TRUE(result.at(0).startsWith("You answered ")) << result.at(0).toStdString();
+    EXPECT_TRUE(result.join('\n').contains("Chance of passing now")) << result.join('\n').toStdString();
 }

@@ -59,7 +59,7 @@ goto() {
     sleep 0.3
     key Return
 }
-ENTRY_EXAM=1 ENTRY_SIGNS=6 ENTRY_LEARN=10 ENTRY_MOCK=14 ENTRY_REPORT=16 ENTRY_EXIT=17
+ENTRY_EXAM=1 ENTRY_SIGNS=6 ENTRY_LEARN=10 ENTRY_MOCK=14 ENTRY_REPORT=16 ENTRY_EXIT=18
 
 NAME="Keys Learner"
 # ---- Sign-in: the name box has the focus; Enter is Next.
