@@ -13,6 +13,8 @@
 #include "practice/mistakespractice.h"
 #include "practice/mocktest.h"
 #include "practice/practicehost.h"
+#include "readiness/practisepage.h"
+#include "readiness/readinesshost.h"
 #include "shell/Unit2.h"
 
 #include <QAbstractButton>
@@ -158,6 +160,20 @@ int main(int argc, char **argv)
          [&] {
              host->answersMissed(QStringLiteral("Fit Learner"), {1, 2, 3});
              host->mistakes()->open();
+         }},
+        {"practise-now",
+         [&] {
+             form.showPage(form.MenuT);
+             form.readiness->practisePage()->open();
+             form.readiness->practisePage()->answer(1);
+         }},
+        {"practise-result",
+         [&] {
+             PractisePage *practise = form.readiness->practisePage();
+             while (!practise->isFinished()) {
+                 practise->answer(1);
+                 practise->next();
+             }
          }},
     };
     int clipped = 0;
