@@ -10,14 +10,8 @@ set -u
 SRC=$1
 GRAB=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 START=$3
-WORK=$(mktemp -d)
-trap 'kill $TRAINER $XVFB 2>/dev/null; rm -rf "$WORK"' EXIT
-TRAINER=""
-cp -r "$SRC"/. "$WORK"/
-rm -f "$WORK"/*.sav "$WORK"/TarvirUvevavaz.ini "$WORK"/doc/*.mock "$WORK"/doc/*.miss "$WORK"/doc/*.ans
-cd "$WORK"
-SHOTS=${TARVIK_SMOKE_SHOTS:-$WORK/shots}
-mkdir -p "$SHOTS"
+. "$(dirname "$START")/session.sh"
+work_folder "$SRC"
 
 DISPLAY_NUM=${TARVIK_SMOKE_DISPLAY:-}
 . "$START"
@@ -26,19 +20,7 @@ sleep 1.5
 
 NAME="Ready Learner"
 LOG="doc/$NAME.ans"
-xdotool type --delay 30 "$NAME"
-xdotool key Return
-i=0
-until [ -f "$NAME.sav" ]; do
-    i=$((i + 1)); [ $i -gt 300 ] && { echo "no progress file"; exit 1; }; sleep 0.1
-done
-xdotool mousemove --window "$WIN" 300 400 sleep 0.3 mousemove --window "$WIN" 310 406 sleep 0.3 click 1
-sleep 0.3
-xdotool mousemove --window "$WIN" 952 659 sleep 0.2 click 1
-i=0
-until [ -f "doc/$NAME.lrn" ]; do
-    i=$((i + 1)); [ $i -gt 300 ] && { echo "no learner record"; cat trainer.log; exit 1; }; sleep 0.1
-done
+sign_in "$NAME"
 sleep 1
 shot() {
     "$GRAB" "$WIN" "$SHOTS/$1.png" && "$GRAB" "$WIN" "$SHOTS/$1.ppm"

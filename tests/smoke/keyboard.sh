@@ -9,14 +9,8 @@ set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 SRC=$1
 GRAB=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-WORK=$(mktemp -d)
-trap 'kill $TRAINER $XVFB 2>/dev/null; rm -rf "$WORK"' EXIT
-TRAINER=""
-cp -r "$SRC"/. "$WORK"/
-rm -f "$WORK"/*.sav "$WORK"/TarvirUvevavaz.ini "$WORK"/doc/*.mock "$WORK"/doc/*.miss
-cd "$WORK"
-SHOTS=${TARVIK_SMOKE_SHOTS:-$WORK/shots}
-mkdir -p "$SHOTS"
+. "$HERE/session.sh"
+work_folder "$SRC"
 
 DISPLAY_NUM=${TARVIK_SMOKE_DISPLAY:-}
 . "$HERE/startwindow.sh"
