@@ -219,6 +219,16 @@ def run_steps(pyatspi, app, env, window, path, timeout):
             time.sleep(0.5)
         elif command == "wait":
             time.sleep(float(rest))
+        elif command == "focus":
+            # Keys typed before the page that takes them has shown (a slow machine, a sanitizer
+            # build) would go to the page before it: wait for the focus to reach REST.
+            deadline = time.time() + timeout
+            current = focused_name(pyatspi, app)
+            while current != rest and time.time() < deadline:
+                time.sleep(0.2)
+                current = focused_name(pyatspi, app)
+            if current != rest:
+                problems.append("line %d: the focus is on %r, not on %r" % (number, current, rest))
         elif command == "page":
             pages += 1
             checked, found = stable_problems(pyatspi, app, timeout)
