@@ -18,6 +18,33 @@ constexpr double kTopicWeight = 6.0;   // ... and the section's share for a topi
 constexpr int kMaxDoublings = 7;
 constexpr double kDay = 86400.0;
 
+// The practice trace.
+constexpr double kLiftStep = 1.0;   // what one answer adds to a question's lift, in log-odds
+constexpr double kLiftDays = 2.0;   // how long the lift of a question never answered lasts
+constexpr double kRightKeeps = 2.0; // a right answer makes it last this many times longer
+constexpr double kWrongKeeps = 1.3; // ... and a wrong one, its right answer shown after it
+constexpr double kLongestLiftDays = 365.0;
+constexpr double kOffsetStep = 1.0;   // how far a surprise moves a question's offset
+constexpr double kOffsetSettle = 0.5; // ... divided by 1 + this for each answer before
+
+double logistic(double x)
+{
+    return 1.0 / (1.0 + std::exp(-x));
+}
+
+// A chance of a right answer as log-odds above guessing, and back.
+double logOddsOf(double chance)
+{
+    const double c = std::clamp((chance - KnowledgeModel::kGuess) / (1.0 - KnowledgeModel::kGuess),
+                                1e-4, 1.0 - 1e-4);
+    return std::log(c / (1.0 - c));
+}
+
+double chanceOfLogOdds(double x)
+{
+    return KnowledgeModel::kGuess + (1.0 - KnowledgeModel::kGuess) * logistic(x);
+}
+
 double chanceOf(double known)
 {
     return known * (1.0 - KnowledgeModel::kSlip) + (1.0 - known) * KnowledgeModel::kGuess;
@@ -214,6 +241,7 @@ KnowledgeModel::KnowledgeModel(const CourseBank &bank, const QList<AnswerRecord>
             st.everWrong = true;
         }
     }
+    trace(answers);
     for (int i = 0; i < n; ++i) {
         QuestionState &st = mStates[size_t(i)];
         double k = known[size_t(i)];
@@ -221,6 +249,52 @@ KnowledgeModel::KnowledgeModel(const CourseBank &bank, const QList<AnswerRecord>
             k = forget(k, start[size_t(i)], double(mNow - st.lastTime), best.memoryDays, st.rights);
         st.p = std::max(kGuess, chanceOf(k));
     }
+}
+
+// Every answer in order: the lift fades since the question's last answer, the answer moves the
+// offset by its surprise, then lifts the question and lengthens how long the lift lasts.
+void KnowledgeModel::trace(const std::vector<std::pair<int, const AnswerRecord *>> &answers)
+{
+    const size_t n = mStates.size();
+    std::vector<int> count(n, 0);
+    std::vector<qint64> last(n, 0);
+    for (QuestionState &st : mStates)
+        st.liftDays = kLiftDays;
+    const auto faded = [](const QuestionState &st, qint64 from, qint64 to) {
+        return st.lift * std::exp(-double(to - from) / kDay / st.liftDays);
+    };
+    for (const auto &[i, r] : answers) {
+        QuestionState &st = mStates[size_t(i)];
+        if (count[size_t(i)] > 0)
+            st.lift = faded(st, last[size_t(i)], r->time);
+        // The surprise: the slope of the answer's log-likelihood in the offset.
+        const double x = logOddsOf(mStart[size_t(i)]) + st.offset + st.lift;
+        const double chance = chanceOfLogOdds(x);
+        const double slope = (1.0 - kGuess) * logistic(x) * (1.0 - logistic(x));
+        const double surprise = r->right ? slope / chance : -slope / (1.0 - chance);
+        st.offset += kOffsetStep / (1.0 + kOffsetSettle * count[size_t(i)]) * surprise;
+        st.lift += kLiftStep;
+        st.liftDays =
+            std::min(kLongestLiftDays, st.liftDays * (r->right ? kRightKeeps : kWrongKeeps));
+        ++count[size_t(i)];
+        last[size_t(i)] = r->time;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (count[i] > 0)
+            mStates[i].lift = faded(mStates[i], last[i], mNow);
+    }
+}
+
+double KnowledgeModel::practiceGain(int index, double days) const
+{
+    const QuestionState &st = mStates[size_t(index)];
+    const double base = logOddsOf(mStart[size_t(index)]) + st.offset;
+    const auto chanceIn = [&](double lift, double liftDays) {
+        return chanceOfLogOdds(base + lift * std::exp(-days / liftDays));
+    };
+    const double right = chanceIn(st.lift + kLiftStep, st.liftDays * kRightKeeps);
+    const double wrong = chanceIn(st.lift + kLiftStep, st.liftDays * kWrongKeeps);
+    return st.p * right + (1.0 - st.p) * wrong - chanceIn(st.lift, st.liftDays);
 }
 
 double KnowledgeModel::startingChance(int index) const

@@ -14,8 +14,7 @@ class QuestionNotes;
 struct BankQuestion;
 
 // One question a paper for the course can ask.
-struct CourseQuestion
-{
+struct CourseQuestion {
     int number = 0;
     int section = 0; // index into mockSections()
     QString topic;   // from the notes; the section's name when the notes give none
@@ -46,14 +45,19 @@ private:
 };
 
 // What the model holds of one question of the course.
-struct QuestionState
-{
+struct QuestionState {
     double p = 0;        // the chance of a right answer today
     int answers = 0;     // how often it was answered
     int rightInARow = 0; // right answers since the last wrong one
     int rights = 0;      // right answers in all
     bool everWrong = false;
     qint64 lastTime = 0; // when it was last answered (AnswerRecord time), 0 never
+    // The practice trace, in log-odds of a right answer over the question's start: how much the
+    // question's own answers lift it now, how many days that lift takes to fade to a third, and
+    // how much easier (+) or harder (-) than its start the question has proved for the learner.
+    double lift = 0;
+    double liftDays = 0;
+    double offset = 0;
 };
 
 // The model of what a learner knows: for every question of the course the chance that the
@@ -78,6 +82,13 @@ struct QuestionState
 //
 // How fast the learner learns and forgets is fitted to the learner: of a few paces, the one that
 // best foretells the learner's own answers to questions seen before.
+//
+// Beside the chance, each question keeps a practice trace, for choosing what to practise: every
+// answer lifts the question by one step in log-odds, and the lift fades; a right answer doubles
+// how long it lasts, a wrong one (with the right answer shown after it) lengthens it a little.
+// Each answer also moves the question's offset from its start by how much it surprised the
+// trace (a wrong answer where a right one was likely moves it down), less with each answer the
+// question had before, so a question that keeps being missed shows as harder than its topic.
 class KnowledgeModel
 {
 public:
@@ -111,7 +122,14 @@ public:
     double learnRate() const { return mLearn; }
     double memoryDays() const { return mMemoryDays; }
 
+    // What one more answer to the question now is expected to add to its chance the given
+    // number of days on, by its practice trace: right with its chance today, or wrong; without
+    // the answer the lift fades on.
+    double practiceGain(int index, double days) const;
+
 private:
+    void trace(const std::vector<std::pair<int, const AnswerRecord *>> &answers);
+
     CourseBank mBank;
     qint64 mNow = 0;
     int mEvidence = 0;
@@ -123,8 +141,7 @@ private:
 
 // The chance a paper is passed when the learner's answers are the ones given; for Practise now's
 // page, before and after a practice.
-struct ChanceChange
-{
+struct ChanceChange {
     PassChance before;
     PassChance after;
 };

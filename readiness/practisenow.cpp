@@ -13,93 +13,62 @@ constexpr qint64 kDaySeconds = 86400;
 constexpr qint64 kWrongWait =
     3600;                       // a question answered wrong is not asked again in the same sitting
 constexpr double kNudge = 0.02; // how far every question of a section is moved to measure it
-// Never-seen questions come at half their share of the section: a question seen before and
-// practised again gains more by the next paper than a new one, whose start is only a guess from
-// its topic. Simulated learners reach a given chance of passing sooner so than at the full share.
-constexpr double kFreshShare = 0.5;
-
-// What one practice of a question is expected to add to its chance: the part not yet learnt.
-double learnable(double p)
-{
-    return 1.0 - p;
-}
 
 // How far ahead a practice is weighed: what it still adds to a question's chance this many days
-// on, after the forgetting in between. Simulated learners got to a 0.9 chance a little sooner
-// with the question that keeps the most after three days first than with the weakest first.
+// on, after the forgetting in between. Simulated learners got to a 0.9 chance sooner with the
+// question that keeps the most after three days first than with the weakest first.
 constexpr double kHorizonDays = 3.0;
 
-// What one practice of question i now is expected to add to its chance a few days on, by the
-// model's own account of learning and forgetting: answered right (with its chance) or wrong, the
-// belief moves by Bayes' rule and the feedback teaches it; a right answer also makes it
-// remembered longer. Without the practice the belief drifts back to the start.
-double practiceGain(const KnowledgeModel &model, int i)
-{
-    const QuestionState &st = model.questions()[size_t(i)];
-    const double p = st.p;
-    const double guess = KnowledgeModel::kGuess, slip = KnowledgeModel::kSlip;
-    const double span = 1.0 - slip - guess;
-    const double start = std::clamp((model.startingChance(i) - guess) / span, 0.0, 1.0);
-    const double known = std::clamp((p - guess) / span, 0.0, 1.0);
-    const double learn = model.learnRate();
-    const auto kept = [&](double k, int rights) {
-        const double memory = model.memoryDays() * std::ldexp(1.0, std::min(rights, 7));
-        return start + (k - start) * std::exp(-kHorizonDays / memory);
-    };
-    const double pr = guess + span * known;
-    double right = known * (1.0 - slip) / pr;
-    double wrong = known * slip / (1.0 - pr);
-    right += (1.0 - right) * learn;
-    wrong += (1.0 - wrong) * learn;
-    const double after = pr * kept(right, st.rights + 1) + (1.0 - pr) * kept(wrong, st.rights);
-    const double without = st.answers > 0 ? kept(known, st.rights) : known;
-    return span * (after - without);
-}
+// Never-seen questions take at least this part of their share of a section's places. The value
+// of a never-seen question is a guess from its topic, so most of them come in by that value; a
+// quarter of their share keeps new questions coming into every round. At half the share,
+// simulated learners took a few more answers to a 0.9 chance.
+constexpr double kFreshShare = 0.25;
 
-// Splits count places by weight, largest remainders first, no section above what it can give.
-std::array<int, 3> allocate(int count, std::array<double, 3> weight, std::array<int, 3> capacity)
+struct Candidate {
+    int index;
+    bool ready;   // never seen, or its time has come again
+    double value; // what practising it now adds to the chance of passing a few days on
+};
+
+// Never-seen questions take at least kFreshShare of their share of a section's places in the
+// round: where the round has fewer, the section's most valued never-seen ones come in for its least
+// valued ones seen before. ranked: every question, most valued first; round: its head.
+void keepFreshShare(const KnowledgeModel &model, const std::vector<Candidate> &ranked,
+                    std::vector<Candidate> &round)
 {
-    std::array<int, 3> places{0, 0, 0};
-    int left = count;
-    while (left > 0) {
-        double total = 0;
-        for (size_t s = 0; s < 3; ++s)
-            total += places[s] < capacity[s] ? weight[s] : 0.0;
-        if (total <= 0) {
-            // Nothing to weigh by: whatever is left goes where questions are left.
-            for (size_t s = 0; s < 3 && left > 0; ++s) {
-                const int take = std::min(left, capacity[s] - places[s]);
-                places[s] += take;
-                left -= take;
+    const CourseBank &bank = model.bank();
+    const auto sectionOf = [&](const Candidate &c) { return bank.questions().at(c.index).section; };
+    const auto unseen = [&](const Candidate &c) {
+        return model.questions()[size_t(c.index)].answers == 0;
+    };
+    for (int s = 0; s < 3; ++s) {
+        const QList<int> &section = bank.section(s);
+        if (section.isEmpty())
+            continue;
+        int places = 0, fresh = 0, neverSeen = 0;
+        for (const Candidate &c : round) {
+            if (sectionOf(c) == s) {
+                ++places;
+                fresh += unseen(c) ? 1 : 0;
             }
-            break;
         }
-        std::array<double, 3> share{};
-        int given = 0;
-        for (size_t s = 0; s < 3; ++s) {
-            if (places[s] >= capacity[s])
-                continue;
-            share[s] = left * weight[s] / total;
-            const int whole = std::min(int(share[s]), capacity[s] - places[s]);
-            places[s] += whole;
-            given += whole;
-            share[s] -= whole;
+        for (int i : section)
+            neverSeen += model.questions()[size_t(i)].answers == 0 ? 1 : 0;
+        const long want =
+            std::lround(places * kFreshShare * double(neverSeen) / double(section.size()));
+        size_t next = round.size();
+        for (; fresh < want; ++fresh) {
+            while (next < ranked.size() && !(sectionOf(ranked[next]) == s && unseen(ranked[next])))
+                ++next;
+            auto least = std::find_if(round.rbegin(), round.rend(), [&](const Candidate &c) {
+                return sectionOf(c) == s && !unseen(c);
+            });
+            if (next >= ranked.size() || least == round.rend())
+                break;
+            *least = ranked[next++];
         }
-        if (given == 0) {
-            size_t best = 0;
-            double most = -1;
-            for (size_t s = 0; s < 3; ++s) {
-                if (places[s] < capacity[s] && share[s] > most) {
-                    most = share[s];
-                    best = s;
-                }
-            }
-            ++places[best];
-            given = 1;
-        }
-        left -= given;
     }
-    return places;
 }
 
 } // namespace
@@ -120,71 +89,48 @@ QList<int> choosePractice(const KnowledgeModel &model, RandomSource &random, int
     const auto pools = model.pools();
     const PassChance now = paperPassChance(pools);
 
-    // What a small step in every question of a section adds to the paper's chance, per question,
-    // times what the section's questions can still learn.
-    std::array<double, 3> weight{};
-    std::array<int, 3> capacity{};
+    // What a small step in one question of a section adds to the paper's chance: the section that
+    // holds the learner back counts most.
+    std::array<double, 3> worth{};
     for (size_t s = 0; s < 3; ++s) {
-        capacity[s] = int(pools[s].size());
         if (pools[s].empty())
             continue;
         std::vector<double> nudged = pools[s];
-        double room = 0;
-        for (double &p : nudged) {
-            room += learnable(p);
+        for (double &p : nudged)
             p = std::min(1.0, p + kNudge);
-        }
         const double section = sectionPassChance(nudged, sections[s].count, sections[s].passMark);
         double others = 1.0;
         for (size_t o = 0; o < 3; ++o)
             others *= o == s ? 1.0 : now.sections[o];
-        const double perQuestion =
-            others * (section - now.sections[s]) / (kNudge * double(pools[s].size()));
-        weight[s] = std::max(0.0, perQuestion) * room;
+        worth[s] = std::max(0.0, others * (section - now.sections[s]) /
+                                     (kNudge * double(pools[s].size())));
     }
-    const std::array<int, 3> places = allocate(count, weight, capacity);
+
+    std::vector<Candidate> candidates;
+    candidates.reserve(size_t(bank.count()));
+    for (int i = 0; i < bank.count(); ++i) {
+        const QuestionState &st = model.questions()[size_t(i)];
+        const int s = bank.questions().at(i).section;
+        candidates.push_back({i, st.answers == 0 || dueTime(st) <= model.now(),
+                              worth[size_t(s)] * model.practiceGain(i, kHorizonDays)});
+    }
+    // Equal values go by a draw.
+    for (size_t i = 0; i < candidates.size(); ++i)
+        std::swap(candidates[i],
+                  candidates[i + size_t(random.bounded(int(candidates.size() - i)))]);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate &a, const Candidate &b) {
+                         return a.ready != b.ready ? a.ready : a.value > b.value;
+                     });
+
+    const size_t take = std::min(size_t(std::max(count, 0)), candidates.size());
+    std::vector<Candidate> round(candidates.begin(), candidates.begin() + ptrdiff_t(take));
+    keepFreshShare(model, candidates, round);
 
     QList<int> chosen;
-    std::vector<double> gain(size_t(bank.count()), 0.0);
-    for (size_t s = 0; s < 3; ++s) {
-        if (places[s] == 0)
-            continue;
-        QList<int> unseen, due, waiting;
-        for (int i : bank.section(int(s))) {
-            const QuestionState &st = model.questions()[size_t(i)];
-            if (st.answers == 0)
-                unseen.append(i);
-            else if (dueTime(st) <= model.now())
-                due.append(i);
-            else
-                waiting.append(i);
-        }
-        // Most kept after a few days first.
-        for (int i : bank.section(int(s)))
-            gain[size_t(i)] = practiceGain(model, i);
-        const auto mostGainFirst = [&](int a, int b) {
-            const double ga = gain[size_t(a)], gb = gain[size_t(b)];
-            return ga != gb ? ga > gb : a < b;
-        };
-        std::sort(due.begin(), due.end(), mostGainFirst);
-        std::sort(waiting.begin(), waiting.end(), mostGainFirst);
-        // A partial shuffle draws the never-seen ones.
-        for (int i = 0; i < unseen.size(); ++i)
-            unseen.swapItemsAt(i, i + random.bounded(int(unseen.size()) - i));
-
-        // Never-seen questions in proportion to their share of the section.
-        const int total = int(bank.section(int(s)).size());
-        const double share = kFreshShare * double(unseen.size()) / double(total);
-        int fresh = std::min<int>(int(unseen.size()), int(std::lround(places[s] * share)));
-        const int fromDue = std::min<int>(places[s] - fresh, int(due.size()));
-        fresh = std::min<int>(int(unseen.size()), places[s] - fromDue);
-        const int fromWaiting = std::min<int>(int(waiting.size()), places[s] - fromDue - fresh);
-        QList<int> picked =
-            due.mid(0, fromDue) + unseen.mid(0, fresh) + waiting.mid(0, fromWaiting);
-        for (int i : picked)
-            chosen.append(bank.questions().at(i).number);
-    }
-    // Asked mixed, so a round does not read as three blocks.
+    for (const Candidate &c : round)
+        chosen.append(bank.questions().at(c.index).number);
+    // Asked mixed, so a round does not read as blocks of one section.
     for (int i = 0; i < chosen.size(); ++i)
         chosen.swapItemsAt(i, i + random.bounded(int(chosen.size()) - i));
     return chosen;

@@ -14,6 +14,7 @@ START=$3
 work_folder "$SRC"
 
 DISPLAY_NUM=${TARVIK_SMOKE_DISPLAY:-}
+. "$(dirname "$START")/../support/xvfb.sh"
 . "$START"
 xdotool windowactivate --sync "$WIN" 2>/dev/null || xdotool windowfocus --sync "$WIN"
 sleep 1.5
