@@ -34,25 +34,16 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xvfb import start_xvfb  # noqa: E402
+
 SKIP = 77
 ACTIONS = {"press", "click", "toggle", "activate", "jump"}
 
 
 def log(*args):
     print(*args, flush=True)
-
-
-def start_xvfb(screen):
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen + "x24",
-                             "-nolisten", "tcp"], pass_fds=(write_fd,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as f:
-        number = f.readline().strip()
-    if not number:
-        raise RuntimeError("Xvfb did not start")
-    return xvfb, ":" + number
 
 
 def start_bus():
@@ -285,7 +276,7 @@ def main():
             log("SKIP: at-spi2-core missing (no at-spi-bus-launcher)")
             return SKIP
         children.append(bus)
-        xvfb, display = start_xvfb(args.screen)
+        xvfb, display = start_xvfb(args.screen + "x24")
         children.append(xvfb)
         env = dict(os.environ, DISPLAY=display, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_ACCESSIBILITY="1", NO_AT_BRIDGE="0")

@@ -13,11 +13,8 @@ XVFB=""
 trap '[ -n "$XVFB" ] && kill $XVFB 2>/dev/null; rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-mkfifo "$WORK/displayfd"
-Xvfb -displayfd 3 -screen 0 2400x1800x24 -nolisten tcp 3>"$WORK/displayfd" >/dev/null 2>&1 &
-XVFB=$!
-read -r NUM <"$WORK/displayfd" || fail "Xvfb did not start"
-export DISPLAY=":$NUM"
+. "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb 2400x1800x24 || fail "Xvfb did not start"
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 
 mkdir "$WORK/program"

@@ -17,11 +17,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$WORK/out.txt" ] && cat "$WORK/out.txt"; exit 1; }
 
-mkfifo "$WORK/displayfd"
-Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE}x24" -nolisten tcp 3>"$WORK/displayfd" >/dev/null 2>&1 &
-XVFB=$!
-read -r NUM <"$WORK/displayfd" || fail "Xvfb did not start"
-export DISPLAY=":$NUM"
+. "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb "${SCREEN_SIZE}x24" || fail "Xvfb did not start"
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR
 
 printf '[Display]\r\nScale=%s\r\n' "$SCALE" >"$WORK/TarvirUvevavaz.ini"

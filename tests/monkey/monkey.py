@@ -18,6 +18,10 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xvfb import start_xvfb  # noqa: E402
+
 NAME = "Monkey Learner"
 KEYS = ["1", "2", "3", "4", "Left", "Right", "Up", "Down", "Prior", "Next", "Return", "Escape",
         "Tab", "space"]
@@ -134,21 +138,11 @@ def main():
 
     # MONKEY_DISPLAY picks the display; otherwise Xvfb takes the first free one under its own lock,
     # so runs side by side with other window tests never share a display.
-    display = os.environ.get("MONKEY_DISPLAY", "")
-    if display:
-        xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1280x1024x24", "-nolisten",
-                                 "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    else:
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-                                 "-nolisten", "tcp"], pass_fds=(write_fd,),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as f:
-            display = f.readline().strip()
-        if not display:
-            fail("Xvfb did not start")
-    os.environ["DISPLAY"] = f":{display}"
+    try:
+        xvfb, display = start_xvfb("1280x1024x24", os.environ.get("MONKEY_DISPLAY", ""))
+    except RuntimeError as e:
+        fail(str(e))
+    os.environ["DISPLAY"] = display
     os.environ.pop("QT_QPA_PLATFORM", None)
     trainer = Trainer()
     try:

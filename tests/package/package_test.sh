@@ -115,15 +115,8 @@ chown "$TESTUSER:" "$HOMEDIR"
 
 # 3. A display of our own.
 # Xvfb takes the first free display under its own lock, so tests side by side never share one.
-mkfifo "$WORK/displayfd" || fail "cannot make a fifo in $WORK"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/displayfd" >/dev/null 2>&1 &
-XVFB=$!
-read -r n <"$WORK/displayfd" || fail "Xvfb did not start"
-export DISPLAY=":$n"
-i=0
-until xdotool getdisplaygeometry >/dev/null 2>&1; do
-    i=$((i + 1)); [ $i -gt 300 ] && fail "Xvfb did not start on $DISPLAY"; sleep 0.1
-done
+. "$ROOT/tests/support/xvfb.sh"
+start_xvfb 1280x1024x24 || fail "Xvfb did not start"
 
 # 4. Install; the first start makes the user's program folder and runs it.
 dpkg_retry -i "$DEB1" || fail "dpkg -i $DEB1 failed"

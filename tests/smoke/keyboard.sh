@@ -13,6 +13,7 @@ GRAB=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 work_folder "$SRC"
 
 DISPLAY_NUM=${TARVIK_SMOKE_DISPLAY:-}
+. "$HERE/../support/xvfb.sh"
 . "$HERE/startwindow.sh"
 xdotool mousemove 0 0
 xdotool windowactivate --sync "$WIN" 2>/dev/null || xdotool windowfocus --sync "$WIN"

@@ -17,6 +17,7 @@ GRAB=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 work_folder "$SRC"
 
 DISPLAY_NUM=${TARVIK_SMOKE_DISPLAY:-}
+. "$HERE/../support/xvfb.sh"
 . "$HERE/startwindow.sh"
 . "$HERE/../support/focuswindow.sh"
 focus_window "$WIN"

@@ -12,6 +12,7 @@ rm -f "$WORK"/*.sav "$WORK"/TarvirUvevavaz.ini
 cd "$WORK"
 
 DISPLAY_NUM=
+. "$HERE/../support/xvfb.sh"
 . "$HERE/startwindow.sh"
 TITLE=$(xdotool getwindowname "$WIN")
 echo "window: $TITLE"
