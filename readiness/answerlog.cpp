@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -70,7 +71,7 @@ bool parseLine(const char *p, const char *end, AnswerRecord *out, DayCache *cach
     const int h = digits(p + 11, 2), mi = digits(p + 14, 2), s = digits(p + 17, 2);
     if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
         return false;
-    if (cache->julian < 0 || std::memcmp(cache->text, p, 10) != 0) {
+    if (cache->julian < 0 || !std::equal(p, p + 10, cache->text)) {
         const int y = digits(p, 4), mo = digits(p + 5, 2), d = digits(p + 8, 2);
         if (y < 0 || mo < 0 || d < 0 || !QDate::isValid(y, mo, d))
             return false;
@@ -104,8 +105,8 @@ bool parseLine(const char *p, const char *end, AnswerRecord *out, DayCache *cach
     const size_t modeLength = size_t(fieldEnd[3] - field[3]);
     int m = -1;
     for (size_t i = 0; i < kModeNames.size() && m < 0; ++i) {
-        if (kModeLengths[i] == modeLength &&
-            std::memcmp(kModeNames[i], field[3], modeLength) == 0)
+        if (kModeLengths[i] == modeLength && *field[3] == *kModeNames[i] &&
+            std::equal(field[3], fieldEnd[3], kModeNames[i]))
             m = int(i);
     }
     if (m < 0)
@@ -121,10 +122,17 @@ bool parseLine(const char *p, const char *end, AnswerRecord *out, DayCache *cach
 void parseLines(const char *p, const char *end, AnswerLogContents *out)
 {
     DayCache cache;
+    const char *lf = nullptr; // the next LF at or after p, or end; found again once passed
     while (p < end) {
-        const char *e = p;
-        while (e != end && *e != '\r' && *e != '\n')
-            ++e;
+        // The line ends at the first CR or LF.
+        if (lf == nullptr || lf < p) {
+            lf = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+            if (!lf)
+                lf = end;
+        }
+        const char *e = lf;
+        if (const void *cr = std::memchr(p, '\r', size_t(lf - p)))
+            e = static_cast<const char *>(cr);
         AnswerRecord r;
         if (parseLine(p, e, &r, &cache))
             out->records.append(r);

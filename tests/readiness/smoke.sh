@@ -9,7 +9,7 @@
 set -u
 SRC=$1
 GRAB=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-START=$3
+START=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 . "$(dirname "$START")/session.sh"
 work_folder "$SRC"
 
