@@ -1,7 +1,8 @@
 // The readiness figures: reading a long answer log, the chance of passing for a large bank,
 // choosing a Practise now round, and the calibration of the chance on simulated learners.
 //
-// Usage: bench_readiness [PROGRAM_FOLDER] [--learners N]   (default 1,000 simulated learners)
+// Usage: bench_readiness [PROGRAM_FOLDER] [--learners N] [--from K]   (default 1,000 simulated
+// learners, from the first; --from 1000 takes the next thousand)
 
 #include "bench/benchutil.h"
 #include "platform/textlist.h"
@@ -58,6 +59,8 @@ int main(int argc, char **argv)
     const int at = int(args.indexOf(QStringLiteral("--learners")));
     if (at > 0 && at + 1 < args.size())
         learners = args.at(at + 1).toInt();
+    const int from = int(args.indexOf(QStringLiteral("--from")));
+    const int first = from > 0 && from + 1 < args.size() ? args.at(from + 1).toInt() : 0;
 
     // Reading a 100,000-line log; the floor reads the same file's bytes.
     {
@@ -114,7 +117,7 @@ int main(int argc, char **argv)
     // Calibration on simulated learners.
     const double start = elapsedMs([] {});
     sim::Summary s;
-    const double took = elapsedMs([&] { s = sim::simulate(learners, 20261215); });
+    const double took = elapsedMs([&] { s = sim::simulate(learners, 20261215, first); });
     (void)start;
     std::fprintf(stderr, "simulated learners: %d (each both ways), %d points, %.0f s\n", s.learners,
                  s.points, took / 1000);

@@ -267,15 +267,16 @@ inline double medianAnswers(std::vector<int> v)
     return n % 2 ? v[n / 2] : (double(v[n / 2 - 1]) + double(v[n / 2])) / 2.0;
 }
 
-// Each learner travels both ways from the same true knowledge.
-inline Summary simulate(int learners, quint64 seed)
+// Each learner travels both ways from the same true knowledge. first: the number of the first
+// learner of the seed's line, so another run can take the learners after these.
+inline Summary simulate(int learners, quint64 seed, int first = 0)
 {
     const Bank bank = Bank::make(seed);
     Summary sum;
     sum.learners = learners;
     std::vector<int> inOrder, practise, inOrderDaily, practiseDaily;
     for (int l = 0; l < learners; ++l) {
-        const quint64 learnerSeed = seed * 1000003ULL + quint64(l);
+        const quint64 learnerSeed = seed * 1000003ULL + quint64(first + l);
         for (Way way : {Way::InOrder, Way::PractiseNow}) {
             const Journey j = travel(bank, learnerSeed, way);
             (way == Way::InOrder ? inOrder : practise).push_back(j.answersToReady);
