@@ -211,7 +211,12 @@ TEST_F(ReadAloud, PractiseNowReadsTheQuestionThenThePanelAndAtTheEndTheChance)
     const QStringList question = readAloud(practise->page());
     ASSERT_FALSE(question.isEmpty());
     EXPECT_EQ(question.at(0), shown.stem);
-    const qsizetype options = question.indexOf(shown.options.back()) + 1;
+    // The options follow the question; one written without its number is read with it.
+    qsizetype options = 0;
+    for (qsizetype k = 0; k < question.size(); ++k) {
+        if (question.at(k).endsWith(shown.options.back()))
+            options = k + 1;
+    }
     ASSERT_GT(options, 0) << question.join('\n').toStdString();
 
     // Answered: the panel's verdict follows the options.
